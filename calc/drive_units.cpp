@@ -1,0 +1,23 @@
+#include "drive_units.h"
+
+#include "checked_arithmetic.h"
+
+namespace tovrel {
+
+double WheelCircumference(double diameter) {
+    return checked::Store(static_cast<Extended>(diameter) / 2 * kTwoPi);
+}
+
+Extended ModelSpeedFromScaleSpeed(Extended mph, Extended ratio) {
+    return checked::Divide(checked::Multiply(kMmPerMinutePerMph, mph), ratio);
+}
+
+Extended ScaleSpeedFromModelSpeed(Extended mmPerMinute, Extended ratio) {
+    return checked::Multiply(checked::Divide(mmPerMinute, kMmPerMinutePerMph), ratio);
+}
+
+Extended RatioFromHundredths(int hundredths) {
+    return checked::Divide(hundredths, 100);
+}
+
+}  // namespace tovrel

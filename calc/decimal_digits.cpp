@@ -83,7 +83,10 @@ bool ExactDigits(Extended value, DecimalDigits& out) {
     const U128 whole = n >> k;
     const U128 fractionBits = n & ((static_cast<U128>(1) << k) - 1);
     const U128 halfBit = static_cast<U128>(1) << (k - 1);
-    const int digits = CountDigits(whole);  // ≥ 18 since value ≥ 0.01
+    const int digits = CountDigits(whole);
+    // 0.01L lies just below 0.01, so it passes the test above with only 17
+    // digits here; the C library handles it.
+    if (digits < DecimalDigits::kCount) return false;
     const int exponent = digits - 19;
     if (digits == DecimalDigits::kCount) {
         const int cmp = fractionBits > halfBit ? 1 : (fractionBits == halfBit ? 0 : -1);

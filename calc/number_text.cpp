@@ -35,9 +35,20 @@ bool IsSingleCodePoint(std::string_view text) {
     if (text.empty()) return false;
     const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[0]));
     if (length == 0 || length != text.size()) return false;
-    return std::all_of(text.begin() + 1, text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-    });
+    if (!std::all_of(text.begin() + 1, text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        })) {
+        return false;
+    }
+    // These leads allow only part of the continuation range: the rest would
+    // be overlong forms, surrogates or code points above U+10FFFF.
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const auto second = length > 1 ? static_cast<unsigned char>(text[1]) : 0;
+    if (lead == 0xE0) return second >= 0xA0;
+    if (lead == 0xED) return second <= 0x9F;
+    if (lead == 0xF0) return second >= 0x90;
+    if (lead == 0xF4) return second <= 0x8F;
+    return true;
 }
 
 constexpr std::array<Extended, 28> MakePowersOfTen() {

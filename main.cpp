@@ -1,6 +1,9 @@
-#include <QApplication>
+#include "application.h"
+#include "main_form.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    return 0;
+    tovrel::Application app(argc, argv);  // title "Tovrel", decimal separator from the locale
+    TMainForm form;                       // becomes MainForm
+    form.show();
+    return app.exec();                    // ends when the window closes
 }

@@ -4,15 +4,18 @@
 
 namespace tovrel {
 
-// Opens the help file beside the program with the desktop's opener, without a
-// shell command line, and without waiting for the viewer. Returns a code in
-// the manner of the old shell: above 32 on success; 2 when the file does not
-// exist, 31 when no application is registered for its type, and another code
-// of 32 or less for any other failure.
+// Opens "tovrel.chm" in programFolder (an absolute path, without a trailing
+// separator) with the desktop's opener, xdg-open: the file as a single
+// argument with no shell in between, programFolder as working folder, and
+// without waiting for the viewer. Returns a code in the manner of the old
+// shell: above 32 on success; 2 when the file does not exist, 5 when it cannot
+// be read, 31 when no application is registered for its type (or there is no
+// opener at all), and 0 when the opener could not be started. Every failure
+// that can be seen in advance is decided before anything is launched.
 int OpenHelpFile(const QString& programFolder);
 
 // The folder of the running program's real executable (links resolved),
-// without a trailing separator.
+// without a trailing separator; "" for a program in the root folder.
 QString ProgramFolder();
 
 }  // namespace tovrel

@@ -1,0 +1,206 @@
+#include "main_form.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+
+#include "form_operations.h"
+#include "help_opener.h"
+#include "layout_font.h"
+#include "message_boxes.h"
+#include "scale_table.h"
+#include "ui_main_form.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+// The client area the four groups need with their margins.
+constexpr int kClientWidth = 393;
+constexpr int kClientHeight = 193;
+
+constexpr std::uint8_t kScaleListSource = tovrel::kScaleListSource;
+
+// Wraps a handler so that an exception leaving it reaches the error display
+// there and then; the program carries on with the event that raised it.
+template <typename Handler>
+auto Guarded(Handler handler) {
+    return [handler]() {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            tovrel::ShowErrorBox(error);
+        }
+    };
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TMainForm>()) {
+    ui_->setupUi(this);
+    MainForm = this;
+
+    ui_->Motor1->menuAction()->setVisible(false);
+    ChooseFont();
+    FitLabelsToText();
+    resize(kClientWidth, kClientHeight + ui_->MainMenu1->sizeHint().height());
+    CentreOnScreen();
+
+    ui_->RPMBox->setFocus();
+    ui_->RPMBox->selectAll();
+    activeControl_ = ui_->RPMBox;
+
+    BindEvents();
+}
+
+TMainForm::~TMainForm() {
+    if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::BindEvents() {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
+
+    connect(ui_->MotorLocked, &tovrel::LockBox::mouseReleased, this, Guarded([this] { MotorLockedMouseUp(); }));
+    connect(ui_->GearLocked, &tovrel::LockBox::mouseReleased, this, Guarded([this] { GearLockedMouseUp(); }));
+    connect(ui_->WheelLocked, &tovrel::LockBox::mouseReleased, this, Guarded([this] { WheelLockedMouseUp(); }));
+    connect(ui_->SpeedLocked, &tovrel::LockBox::mouseReleased, this, Guarded([this] { SpeedLockedMouseUp(); }));
+
+    connect(ui_->ScaleBox, &tovrel::ScaleBox::changed, this, Guarded([this] { ScaleBoxChange(); }));
+    connect(ui_->ScaleBox, &tovrel::ScaleBox::closedUp, this, Guarded([this] { ScaleBoxCloseUp(); }));
+
+    connect(ui_->Exit1, &QAction::triggered, this, Guarded([this] { Exit1Click(); }));
+    for (QAction* preset : {ui_->Faulhaber08161, ui_->Faulhaber10161, ui_->Mashima9161, ui_->Mashima9191,
+                            ui_->Veskor6vMicroMotor1, ui_->Veskor10121}) {
+        connect(preset, &QAction::triggered, this, Guarded([this, preset] { Faulhaber08161Click(preset); }));
+    }
+    connect(ui_->Index1, &QAction::triggered, this, Guarded([this] { Index1Click(); }));
+    connect(ui_->About1, &QAction::triggered, this, Guarded([this] { About1Click(); }));
+}
+
+// The layout was drawn for a narrow 8-point sans. A face with Arial's metrics
+// keeps every text in the room it was given; without one, the desktop's sans
+// is made smaller until every text fits.
+void TMainForm::ChooseFont() {
+    std::vector<tovrel::TextRoom> texts;
+    for (const QLabel* label : findChildren<QLabel*>()) texts.push_back({label->text(), tovrel::RoomRightOf(*label)});
+    for (const tovrel::ScaleEntry& entry : tovrel::kScaleTable) {
+        texts.push_back({QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size())),
+                         ui_->ScaleBox->TextRoom()});
+    }
+    setFont(tovrel::FitFont(font(), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")},
+                            texts));
+}
+
+// Each label grows to its text where needed (within its room), keeping its
+// place.
+void TMainForm::FitLabelsToText() {
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const QSize needed = label->sizeHint();
+        label->resize(std::max(label->width(), needed.width()), std::max(label->height(), needed.height()));
+    }
+}
+
+void TMainForm::CentreOnScreen() {
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
+}
+
+std::array<QLineEdit*, 5> TMainForm::ValueBoxes() const {
+    return {ui_->RPMBox, ui_->GearRatioBox, ui_->WheelSizeBox, ui_->SpeedBox, ui_->ModelmphBox};
+}
+
+// A value box is left when the keyboard focus moves from it to another
+// control of this window. The focus going to a message box, a menu or another
+// program and coming back is no exit.
+void TMainForm::FocusMoved(QWidget* now) {
+    if (now == nullptr || now->window() != this || now == ui_->MainMenu1) return;
+    QWidget* left = std::exchange(activeControl_, now);
+    if (left == now) return;
+    const auto boxes = ValueBoxes();
+    const auto box = std::find(boxes.begin(), boxes.end(), left);
+    if (box != boxes.end()) Guarded([this, left = *box] { RPMBoxExit(left); })();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) Guarded([this] { FormShow(); })();
+}
+
+void TMainForm::Recalculate(std::uint8_t source) {
+    tovrel::FormOperations window(ValueBoxes(), {ui_->MotorLocked, ui_->GearLocked, ui_->WheelLocked, ui_->SpeedLocked},
+                                  *ui_->ScaleBox);
+    tovrel::Recalculate(window, source);
+}
+
+void TMainForm::LoadScales() {
+    const QString text = ui_->ScaleBox->currentText();
+    ui_->ScaleBox->clear();
+    for (const tovrel::ScaleEntry& entry : tovrel::kScaleTable) {
+        ui_->ScaleBox->addItem(QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size())),
+                              entry.hundredths);
+    }
+    ui_->ScaleBox->setCurrentIndex(-1);
+    ui_->ScaleBox->setEditText(text);
+}
+
+void TMainForm::FormShow() {
+    LoadScales();
+    ui_->ScaleBox->setCurrentIndex(static_cast<int>(tovrel::kDefaultScaleIndex));
+}
+
+void TMainForm::RPMBoxExit(QLineEdit* sender) {
+    if (sender->text().isEmpty()) sender->setText(QStringLiteral("0"));
+    Recalculate(static_cast<std::uint8_t>(sender->property("Tag").toInt() & 0xFF));
+}
+
+void TMainForm::MotorLockedMouseUp() {
+    ui_->GearLocked->setChecked(false);
+    ui_->WheelLocked->setChecked(false);
+    ui_->SpeedLocked->setChecked(false);
+}
+
+void TMainForm::GearLockedMouseUp() {
+    ui_->MotorLocked->setChecked(false);
+    ui_->WheelLocked->setChecked(false);
+    ui_->SpeedLocked->setChecked(false);
+}
+
+void TMainForm::WheelLockedMouseUp() {
+    ui_->GearLocked->setChecked(false);
+    ui_->MotorLocked->setChecked(false);
+    ui_->SpeedLocked->setChecked(false);
+}
+
+void TMainForm::SpeedLockedMouseUp() {
+    ui_->GearLocked->setChecked(false);
+    ui_->WheelLocked->setChecked(false);
+    ui_->MotorLocked->setChecked(false);
+}
+
+void TMainForm::ScaleBoxChange() { Recalculate(kScaleListSource); }
+
+void TMainForm::ScaleBoxCloseUp() { Recalculate(kScaleListSource); }
+
+void TMainForm::Exit1Click() { close(); }
+
+// Serves every motor preset: the item's Tag is its motor speed.
+void TMainForm::Faulhaber08161Click(QAction* sender) {
+    ui_->RPMBox->setText(QString::number(sender->property("Tag").toInt()));
+    Recalculate(0);
+}
+
+void TMainForm::About1Click() {
+    tovrel::ShowPlainMessage(QStringLiteral("Tovrel 1.0 by the Tovrel developers, 2026\r\nhttps://tovrel.example.org/"));
+}
+
+void TMainForm::Index1Click() {
+    const int result = tovrel::OpenHelpFile(tovrel::ProgramFolder());
+    if (result <= 32) tovrel::ShowPlainMessage(QString::number(result));
+}

@@ -1,0 +1,50 @@
+#include "message_boxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+
+#include "error_text.h"
+
+namespace tovrel {
+namespace {
+
+// A message box that opens in the middle of the screen rather than over its
+// owner window.
+class CentredMessageBox : public QMessageBox {
+  public:
+    CentredMessageBox(Icon icon, const QString& text)
+        : QMessageBox(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                      QApplication::activeWindow()) {
+        setTextFormat(Qt::PlainText);
+        setDefaultButton(QMessageBox::Ok);
+        setEscapeButton(QMessageBox::Ok);
+    }
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);  // settles the size
+        if (!event->spontaneous()) {
+            setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                            screen()->availableGeometry()));
+        }
+    }
+};
+
+void Show(QMessageBox::Icon icon, QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    CentredMessageBox box(icon, text);
+    box.exec();
+}
+
+}  // namespace
+
+void ShowPlainMessage(const QString& text) { Show(QMessageBox::NoIcon, text); }
+
+void ShowErrorBox(const std::exception& error) {
+    Show(QMessageBox::Critical, QString::fromStdString(ErrorDisplayText(error.what())));
+}
+
+}  // namespace tovrel

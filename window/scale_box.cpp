@@ -1,0 +1,128 @@
+#include "scale_box.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include "errors.h"
+
+namespace tovrel {
+namespace {
+
+bool IsTypedText(const QKeyEvent* event) {
+    if (event->text().isEmpty()) return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    for (const QChar c : event->text()) {
+        if (!c.isPrint()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ScaleBox::ScaleBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(8);
+    // The box completes typed text itself, by its own rule.
+    setCompleter(nullptr);
+
+    connect(this, &QComboBox::activated, this, &ScaleBox::changed);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &ScaleBox::UserEditedText);
+}
+
+int ScaleBox::SelectedData() const {
+    const int index = currentIndex();
+    if (index < 0) throw ListIndexError(-1);
+    return itemData(index).toInt();
+}
+
+int ScaleBox::TextRoom() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    constexpr int kFieldMargins = 2 * 2 + 1;  // a line edit's text margins and its caret
+    return field.width() - kFieldMargins;
+}
+
+void ScaleBox::showPopup() {
+    QWidget* popup = view()->window();
+    popup->removeEventFilter(this);
+    popup->installEventFilter(this);
+    QComboBox::showPopup();
+}
+
+bool ScaleBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched == view()->window()) emit closedUp();
+    return QComboBox::eventFilter(watched, event);
+}
+
+void ScaleBox::keyPressEvent(QKeyEvent* event) {
+    if (view()->isVisible()) {
+        QComboBox::keyPressEvent(event);
+    } else if (event->key() == Qt::Key_Backspace) {
+        DeleteBackward(event);
+    } else if (IsTypedText(event)) {
+        for (const QChar c : event->text()) TypeCharacter(c);
+        event->accept();
+    } else {
+        QComboBox::keyPressEvent(event);
+    }
+}
+
+// The candidate is the text before the selected part (or the whole text when
+// nothing is selected) followed by the character. When an entry begins with
+// it, that entry is selected and the field shows the candidate followed by
+// the rest of the entry, the rest selected. Otherwise the character goes in as
+// typed.
+void ScaleBox::TypeCharacter(QChar character) {
+    QLineEdit* field = lineEdit();
+    const QString candidate =
+        (field->hasSelectedText() ? field->text().left(field->selectionStart()) : field->text()) + character;
+
+    int match = -1;
+    for (int i = 0; i < count(); ++i) {
+        if (itemText(i).startsWith(candidate, Qt::CaseInsensitive)) {
+            match = i;
+            break;
+        }
+    }
+    if (match < 0) {
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QComboBox::keyPressEvent(&typed);  // inserted by the field, which reports the edit
+        return;
+    }
+
+    const int before = currentIndex();
+    const QString rest = itemText(match).mid(candidate.size());
+    editing_ = true;
+    setCurrentIndex(match);
+    field->setText(candidate + rest);
+    field->setSelection(static_cast<int>(candidate.size()), static_cast<int>(rest.size()));
+    editing_ = false;
+    if (match != before) emit changed();
+}
+
+// Deletes the selected part, or else the character before the caret, and
+// leaves no entry selected; the text and caret stay where the deletion left
+// them.
+void ScaleBox::DeleteBackward(QKeyEvent* event) {
+    QLineEdit* field = lineEdit();
+    editing_ = true;
+    QComboBox::keyPressEvent(event);
+    const QString text = field->text();
+    const int caret = field->cursorPosition();
+    setCurrentIndex(-1);
+    field->setText(text);
+    field->setCursorPosition(caret);
+    editing_ = false;
+    emit changed();
+}
+
+void ScaleBox::UserEditedText() {
+    if (!editing_) emit changed();
+}
+
+}  // namespace tovrel

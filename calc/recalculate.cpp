@@ -62,7 +62,11 @@ void Recalculate(WindowOperations& window, std::uint8_t source) {
         wheel = Store(Divide(Multiply(Divide(Multiply(speed, gear), rpm), 2), kTwoPi));
         window.SetBoxText(ValueBox::WheelSize, FormatNumber(wheel, 0));
     } else if (speedLocked) {
-        speed = Store(Multiply(WheelCircumference(wheel), Divide(rpm, gear)));
+        // Left to right, as written: the circumference first, so that its
+        // overflow is the fault reported when the division fails as well.
+        // (The order of evaluating function arguments is the compiler's.)
+        const double circumference = WheelCircumference(wheel);
+        speed = Store(Multiply(circumference, Divide(rpm, gear)));
         mph = Store(ScaleSpeedFromModelSpeed(speed, ratio));
         window.SetBoxText(ValueBox::Speed, FormatNumber(Divide(speed, 1000), 2));
         window.SetBoxText(ValueBox::ScaleSpeed, FormatNumber(mph, 0));

@@ -136,9 +136,8 @@ long double ReferenceValue(const Parts& parts) {
 }
 
 std::string ReplaceFirst(std::string_view text, std::string_view from, std::string_view to) {
-    std::string out(text);
-    out.replace(out.find(from), from.size(), to);
-    return out;
+    const std::size_t at = text.find(from);
+    return std::string(text.substr(0, at)) + std::string(to) + std::string(text.substr(at + from.size()));
 }
 
 std::string PickSeparator(std::string_view& input) {

@@ -1,39 +1,64 @@
 #include "decimal_digits.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace tovrel {
 namespace {
 
 __extension__ typedef unsigned __int128 U128;
 
-constexpr U128 Pow10(int n) {
-    U128 result = 1;
-    for (int i = 0; i < n; ++i) result *= 10;
-    return result;
+// 10^0 … 10^38, every power of ten below 2^128. A table, because a run
+// formats several numbers and dividing 128-bit values by 10 in a loop is
+// what used to dominate the time.
+constexpr std::array<U128, 39> MakePowersOfTen() {
+    std::array<U128, 39> powers{};
+    U128 p = 1;
+    for (auto& slot : powers) {
+        slot = p;
+        p *= 10;
+    }
+    return powers;
 }
+constexpr auto kPowersOfTen = MakePowersOfTen();
+
+constexpr U128 Pow10(int n) { return kPowersOfTen[static_cast<std::size_t>(n)]; }
 
 constexpr U128 k10e17 = Pow10(17);
 constexpr U128 k10e18 = Pow10(18);
 constexpr U128 k10e19 = Pow10(19);
 
+int BitWidth(U128 n) {
+    const auto high = static_cast<std::uint64_t>(n >> 64);
+    return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(n));
+}
+
+// Decimal digits of n ≥ 1. The bit width times log10(2) (1233 / 4096, just
+// below it) never overshoots, so counting up from there takes a step or two.
 int CountDigits(U128 n) {
-    int count = 1;
-    while (n >= 10) {
-        n /= 10;
+    int count = BitWidth(n) * 1233 >> 12;
+    while (count < static_cast<int>(kPowersOfTen.size()) && n >= kPowersOfTen[static_cast<std::size_t>(count)]) {
         ++count;
     }
     return count;
 }
 
 DecimalDigits FromInteger(std::uint64_t leading18, int exponent) {
+    static_assert(DecimalDigits::kCount == 18);
+    // Two halves of nine digits: 32-bit steps, and the two chains overlap.
+    auto high = static_cast<std::uint32_t>(leading18 / 1000000000);
+    auto low = static_cast<std::uint32_t>(leading18 % 1000000000);
     DecimalDigits out;
-    for (int i = DecimalDigits::kCount - 1; i >= 0; --i) {
-        out.digits[static_cast<std::size_t>(i)] = static_cast<unsigned char>(leading18 % 10);
-        leading18 /= 10;
+    for (std::size_t i = 9; i-- > 0;) {
+        out.digits[i] = static_cast<unsigned char>(high % 10);
+        out.digits[i + 9] = static_cast<unsigned char>(low % 10);
+        high /= 10;
+        low /= 10;
     }
     out.exponent = exponent;
     return out;
@@ -53,10 +78,16 @@ DecimalDigits RoundTo18(U128 q, int cmpHalf, int exponent) {
 // Exact digits of m × 2^shift with integer arithmetic, for values from 0.01 up
 // to 2^127, which covers every number a modeller meets. Returns false outside.
 bool ExactDigits(Extended value, DecimalDigits& out) {
-    int binaryExponent = 0;
-    const Extended fraction = std::frexp(value, &binaryExponent);  // [0.5, 1)
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    const int shift = binaryExponent - 64;  // value = mantissa × 2^shift
+    // The extended format holds a 64-bit significand with its leading bit
+    // explicit, then the sign and a 15-bit exponent biased by 16383. Reading
+    // the fields directly is much cheaper than frexp and ldexp.
+    static_assert(sizeof(Extended) >= 10);
+    std::uint64_t mantissa = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&mantissa, &value, sizeof mantissa);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + sizeof mantissa,
+                sizeof signAndExponent);
+    const int shift = (signAndExponent & 0x7FFF) - 16383 - 63;  // value = mantissa × 2^shift
 
     if (shift >= 0) {
         if (shift > 63) return false;

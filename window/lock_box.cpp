@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 
+#include "message_boxes.h"
+
 namespace tovrel {
 
 LockBox::LockBox(QWidget* parent) : QCheckBox(parent) {
@@ -18,10 +20,12 @@ void LockBox::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (!hasFocus()) {
+        const int boxesBefore = MessageBoxesShown();
         setFocus(Qt::MouseFocusReason);
-        // A message shown by the run of the value box just left may have
-        // taken the release; then the click is spent.
-        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        // A message or error box from the run of the value box just left has
+        // had the user's attention, and the release went to it: the click is
+        // spent.
+        if (MessageBoxesShown() != boxesBefore) {
             pressed_ = false;
             event->accept();
             return;

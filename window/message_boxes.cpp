@@ -33,13 +33,18 @@ class CentredMessageBox : public QMessageBox {
     }
 };
 
+int shownCount = 0;
+
 void Show(QMessageBox::Icon icon, QString text) {
+    ++shownCount;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     CentredMessageBox box(icon, text);
     box.exec();
 }
 
 }  // namespace
+
+int MessageBoxesShown() { return shownCount; }
 
 void ShowPlainMessage(const QString& text) { Show(QMessageBox::NoIcon, text); }
 

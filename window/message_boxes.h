@@ -15,4 +15,8 @@ void ShowPlainMessage(const QString& text);
 // showing the exception's message with the program's full-stop rule.
 void ShowErrorBox(const std::exception& error);
 
+// How many message and error boxes have been opened so far; lets a control
+// tell that a box came up while it was taking the focus.
+int MessageBoxesShown();
+
 }  // namespace tovrel

@@ -1,0 +1,215 @@
+// Leaving a value box: by Tab, Shift+Tab or a click elsewhere in the window;
+// the run that follows, its messages and error boxes; and what is no exit.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QWidget>
+
+#include "application.h"
+#include "main_form.h"
+#include "scale_box.h"
+#include "window_test_support.h"
+
+using namespace tovrel::test;
+
+namespace {
+
+const QString kNotANumber = QStringLiteral("Sorry, but what you typed is not a recognisable number.");
+
+// How the user leaves the box they typed into.
+enum class Leave { Tab, ShiftTab, ClickSpeedBox, ClickModelmphBox, ClickScaleBox };
+
+void LeaveBy(Window& w, Leave how) {
+    switch (how) {
+        case Leave::Tab: Press(Qt::Key_Tab); break;
+        case Leave::ShiftTab: Press(Qt::Key_Backtab, Qt::ShiftModifier); break;
+        case Leave::ClickSpeedBox: Click(w.box("SpeedBox")); break;
+        case Leave::ClickModelmphBox: Click(w.box("ModelmphBox")); break;
+        case Leave::ClickScaleBox: ClickAt(w.scale(), QPoint(10, w.scale()->height() / 2)); break;
+    }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Leave)
+
+class BoxEventsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void leavingABoxRuns_data();
+    void leavingABoxRuns();
+    void errorBoxShowsCaptionStopIconAndOk();
+    void plainMessageHasNoIconAndClosesWithEsc();
+    void aMessageDuringARunDoesNotStartAnother();
+    void focusLeavingTheWindowIsNoExit();
+    void clickingTheBoxThatHasTheFocusIsNoExit();
+    void scaleSpeedWithNoLockOnlyWritesModelSpeed();
+};
+
+// From the initial window (speed pair locked), type into one box and leave
+// it: the messages shown, in order, and the boxes afterwards.
+void BoxEventsTest::leavingABoxRuns_data() {
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Leave>("leave");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("after");  // RPMBox, GearRatioBox, WheelSizeBox, SpeedBox, ModelmphBox
+
+    QTest::newRow("unchanged motor speed, Tab")
+        << "RPMBox" << "16500" << Leave::Tab << QStringList{} << QStringList{"16500", "38", "10", "13.64", "78"};
+    QTest::newRow("emptied motor speed becomes 0")
+        << "RPMBox" << "" << Leave::Tab << QStringList{} << QStringList{"0", "38", "10", "0.00", "0"};
+    QTest::newRow("Mashima speed, Shift+Tab")
+        << "RPMBox" << "19200" << Leave::ShiftTab << QStringList{} << QStringList{"19200", "38", "10", "15.87", "90"};
+    QTest::newRow("spaces are not empty: unreadable")
+        << "RPMBox" << "  " << Leave::Tab << QStringList{kNotANumber} << QStringList{"  ", "38", "10", "0.00", "0"};
+    QTest::newRow("unreadable gear divides by zero")
+        << "GearRatioBox" << "x" << Leave::Tab
+        << QStringList{kNotANumber, "Floating point division by zero."}
+        << QStringList{"16500", "x", "10", "13.64", "78"};
+    QTest::newRow("gear 0 divides by zero, Shift+Tab")
+        << "GearRatioBox" << "0" << Leave::ShiftTab << QStringList{"Floating point division by zero."}
+        << QStringList{"16500", "0", "10", "13.64", "78"};
+    QTest::newRow("unreadable wheel counts as 0, Tab")
+        << "WheelSizeBox" << "x" << Leave::Tab << QStringList{kNotANumber} << QStringList{"16500", "38", "x", "0.00", "0"};
+    QTest::newRow("unreadable wheel counts as 0, click into SpeedBox")
+        << "WheelSizeBox" << "x" << Leave::ClickSpeedBox << QStringList{kNotANumber}
+        << QStringList{"16500", "38", "x", "0.00", "0"};
+    QTest::newRow("motor speed beyond a double overflows")
+        << "RPMBox" << "1E400" << Leave::ClickScaleBox << QStringList{"Floating point overflow."}
+        << QStringList{"1E400", "38", "10", "13.64", "78"};
+    QTest::newRow("leaving the locked scale speed overwrites it")
+        << "ModelmphBox" << "100" << Leave::Tab << QStringList{} << QStringList{"16500", "38", "10", "13.64", "78"};
+    QTest::newRow("locked boxes are not read: no message for them")
+        << "SpeedBox" << "abc" << Leave::ClickModelmphBox << QStringList{}
+        << QStringList{"16500", "38", "10", "13.64", "78"};
+}
+
+void BoxEventsTest::leavingABoxRuns() {
+    QFETCH(QString, boxName);
+    QFETCH(QString, typed);
+    QFETCH(Leave, leave);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, after);
+
+    Window w;
+    Click(w.box(qPrintable(boxName)));
+    SelectAllAndType(typed);
+    ModalBoxCloser closer;
+    LeaveBy(w, leave);
+
+    QCOMPARE(closer.texts(), messages);
+    const QStringList boxes = {"RPMBox", "GearRatioBox", "WheelSizeBox", "SpeedBox", "ModelmphBox"};
+    for (int i = 0; i < boxes.size(); ++i) QCOMPARE(w.text(qPrintable(boxes[i])), after[i]);
+}
+
+void BoxEventsTest::errorBoxShowsCaptionStopIconAndOk() {
+    Window w;
+    Click(w.box("GearRatioBox"));
+    SelectAllAndType(QStringLiteral("0"));
+    ModalBoxCloser closer(Qt::Key_Return);
+    Press(Qt::Key_Tab);
+    QCOMPARE(closer.boxes().size(), 1);
+    const SeenBox& box = closer.boxes().first();
+    QCOMPARE(box.caption, QStringLiteral("Tovrel"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
+    QVERIFY(box.centredOnScreen);
+    // The program carries on: the next run works.
+    w.Activate();
+    Click(w.box("GearRatioBox"));
+    SelectAllAndType(QStringLiteral("38"));
+    Press(Qt::Key_Tab);
+    QCOMPARE(w.text("SpeedBox"), QStringLiteral("13.64"));
+}
+
+void BoxEventsTest::plainMessageHasNoIconAndClosesWithEsc() {
+    Window w;
+    // Moved away from the middle: the message is still centred on the screen.
+    w.form().move(0, 0);
+    Type(QStringLiteral("x"));
+    ModalBoxCloser closer(Qt::Key_Escape);
+    Press(Qt::Key_Tab);
+    QCOMPARE(closer.boxes().size(), 1);
+    const SeenBox& box = closer.boxes().first();
+    QCOMPARE(box.caption, QStringLiteral("Tovrel"));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QVERIFY(box.centredOnScreen);
+    QCOMPARE(w.text("SpeedBox"), QStringLiteral("0.00"));
+}
+
+// The message takes the focus away from the window and gives it back: that
+// is no second exit, so the message comes once.
+void BoxEventsTest::aMessageDuringARunDoesNotStartAnother() {
+    Window w;
+    Type(QStringLiteral("abc"));
+    ModalBoxCloser closer;
+    Press(Qt::Key_Tab);
+    w.Activate();
+    QTest::qWait(100);
+    QCOMPARE(closer.texts(), QStringList{kNotANumber});
+    QCOMPARE(QApplication::focusWidget(), w.lock("MotorLocked"));
+}
+
+void BoxEventsTest::focusLeavingTheWindowIsNoExit() {
+    Window w;
+    Type(QStringLiteral("abc"));
+    ModalBoxCloser closer;
+
+    // Another window of the desktop takes the focus, then the user comes back.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w.Activate();
+
+    // The menu bar: a menu opened and closed again.
+    auto* bar = w.form().findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+    QMenu* help = w.menu("Help1");
+    ClickAt(bar, bar->actionGeometry(help->menuAction()).center());
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
+    w.Activate();
+
+    QTest::qWait(100);
+    QVERIFY(closer.boxes().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), w.box("RPMBox"));
+    QCOMPARE(w.text("RPMBox"), QStringLiteral("abc"));
+    QCOMPARE(w.text("SpeedBox"), QStringLiteral("13.64"));
+}
+
+void BoxEventsTest::clickingTheBoxThatHasTheFocusIsNoExit() {
+    Window w;
+    Type(QStringLiteral("abc"));
+    ModalBoxCloser closer;
+    Click(w.box("RPMBox"));
+    QTest::qWait(100);
+    QVERIFY(closer.boxes().isEmpty());
+}
+
+// With no lock checked, leaving the scale speed only turns it into a model
+// speed; nothing is solved.
+void BoxEventsTest::scaleSpeedWithNoLockOnlyWritesModelSpeed() {
+    Window w;
+    Click(w.lock("SpeedLocked"));
+    QVERIFY(!w.lock("SpeedLocked")->isChecked());
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.box("ModelmphBox"));
+    SelectAllAndType(QStringLiteral("100"));
+    Press(Qt::Key_Tab);
+    QCOMPARE(w.text("SpeedBox"), QStringLiteral("17.60"));
+    QCOMPARE(w.text("ModelmphBox"), QStringLiteral("100"));
+    QCOMPARE(w.text("RPMBox"), QStringLiteral("16500"));
+}
+
+TOVREL_WINDOW_TEST_MAIN(BoxEventsTest)
+#include "box_events_test.moc"

@@ -182,6 +182,14 @@ std::string FormatNumber(Extended value, int decimals, std::string_view separato
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
 
+    // A value clearly below half the last place shown is zero whatever its
+    // digits; skipping the expansion spares the slow C library path that
+    // values below 0.01 take. The exact cut-off, at half the place, is left
+    // to the rounding below.
+    Extended belowHalfLastPlace = 0.4999L;
+    for (int place = 0; place < decimals; ++place) belowHalfLastPlace /= 10;
+    if (std::fabs(value) < belowHalfLastPlace) return ZeroText(decimals, separator);
+
     const DecimalDigits decimal = ToDecimalDigits(std::fabs(value));
     int exponent = decimal.exponent;
     const int kept = std::min(exponent + decimals, kPrecision);

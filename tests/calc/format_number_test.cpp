@@ -2,8 +2,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "number_text.h"
 #include "scoped_separator.h"
@@ -133,6 +136,43 @@ TEST(FormatNumber, NoSignOnAnythingShownAsZero) {
     for (Extended magnitude = 0.0049L; magnitude > 1e-4900L; magnitude /= 7) {
         EXPECT_EQ(FormatNumber(-magnitude, 2, "."), "0.00") << magnitude;
         EXPECT_EQ(FormatNumber(-magnitude * 100, 0, "."), "0") << magnitude * 100;
+    }
+}
+
+// Whether the value's 18 significant digits lie below half the last place
+// shown, judged from the C library's correctly rounded digits.
+bool DigitsBelowHalfLastPlace(Extended value, int decimals) {
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.17Le", value);  // d.ddd…e-x
+    const std::string text = printed;
+    const int exponent = std::atoi(text.c_str() + text.find('e') + 1);
+    const std::string digits = text.substr(0, 1) + text.substr(2, 17);
+    const int halfExponent = -(decimals + 1);  // half the place is 5 × 10^halfExponent
+    return exponent < halfExponent || (exponent == halfExponent && digits < "500000000000000000");
+}
+
+// Near half the last place, above and below it, on both sides of any
+// shortcut the formatting may take for small values: zero exactly when the
+// 18 digits say so.
+TEST(FormatNumber, ZeroExactlyBelowHalfTheLastPlace) {
+    for (int decimals : {0, 2}) {
+        const Extended half = decimals == 0 ? 0.5L : 0.005L;
+        const std::string zero = decimals == 0 ? "0" : "0.00";
+        const std::string one = decimals == 0 ? "1" : "0.01";
+        std::vector<Extended> values;
+        for (int step = -400; step <= 400; ++step) values.push_back(half * (1 + step * 1e-6L));
+        Extended below = half;
+        Extended above = half;
+        for (int step = 0; step < 60; ++step) {
+            values.push_back(below = std::nextafter(below, 0.0L));
+            values.push_back(above = std::nextafter(above, 1.0L));
+        }
+        for (const Extended value : values) {
+            const std::string expected = DigitsBelowHalfLastPlace(value, decimals) ? zero : one;
+            EXPECT_EQ(FormatNumber(value, decimals, "."), expected) << std::hexfloat << value;
+            EXPECT_EQ(FormatNumber(-value, decimals, "."), expected == zero ? zero : "-" + expected)
+                << std::hexfloat << -value;
+        }
     }
 }
 

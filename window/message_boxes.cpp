@@ -40,6 +40,9 @@ void Show(QMessageBox::Icon icon, QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     CentredMessageBox box(icon, text);
     box.exec();
+    // Give the keyboard back to the window the box belonged to, also where no
+    // window manager does.
+    if (QWidget* owner = box.parentWidget()) owner->activateWindow();
 }
 
 }  // namespace

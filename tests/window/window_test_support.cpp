@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include "main_form.h"
@@ -62,7 +64,20 @@ ScaleBox* Window::scale() const { return form_->findChild<ScaleBox*>(QStringLite
 QAction* Window::action(const char* name) const { return form_->findChild<QAction*>(QLatin1String(name)); }
 QMenu* Window::menu(const char* name) const { return form_->findChild<QMenu*>(QLatin1String(name)); }
 
+namespace {
+
+// Keys go to the focus window; a message box just closed may have left none
+// active on a bare X server.
+void EnsureFocusWindow() {
+    if (QGuiApplication::focusWindow() != nullptr || MainForm == nullptr) return;
+    MainForm->activateWindow();
+    if (!QTest::qWaitForWindowActive(MainForm)) qFatal("the main window did not become active");
+}
+
+}  // namespace
+
 void Type(const QString& text) {
+    EnsureFocusWindow();
     for (const QChar c : text) {
         const char ascii = c.toLatin1();
         QTest::keyClick(static_cast<QWidget*>(nullptr), ascii);
@@ -70,6 +85,7 @@ void Type(const QString& text) {
 }
 
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    EnsureFocusWindow();
     QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
 }
 
@@ -99,8 +115,17 @@ void ChooseFromMenuBar(QMenu* menu, QAction* item) {
     ClickAt(menu, menu->actionGeometry(item).center());
 }
 
+void OpenScaleList(ScaleBox* scale) {
+    QStyleOptionComboBox option;
+    option.initFrom(scale);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = scale->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, scale);
+    ClickAt(scale, arrow.center());
+}
+
 void ChooseScale(ScaleBox* scale, int index) {
-    Click(scale);
+    OpenScaleList(scale);
     QAbstractItemView* list = scale->view();
     if (!QTest::qWaitForWindowExposed(list->window())) qFatal("the scale list did not open");
     // The release of the click that opened the list is ignored for a moment.

@@ -82,6 +82,9 @@ void ClickAt(QWidget* widget, QPoint position, Qt::MouseButton button = Qt::Left
 // the bar, then the item in the menu that opens.
 void ChooseFromMenuBar(QMenu* menu, QAction* item);
 
+// Opens the scale list with a click on its arrow.
+void OpenScaleList(ScaleBox* scale);
+
 // Opens the scale list with the mouse and clicks the entry.
 void ChooseScale(ScaleBox* scale, int index);
 

@@ -33,11 +33,14 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 [[ $(field Description | head -1) == "Drive calculator for model railway locomotives" ]] ||
     fail "Description starts '$(field Description | head -1)'"
+[[ $(field Description | sed -n 2p) == " Tovrel "* ]] ||
+    fail "long description starts '$(field Description | sed -n 2p)', not with the program"
 
 # Dependencies found by dpkg-shlibdeps, each with a version, plus the opener.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//')
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-    grep -Eq "^$library(t64)? \(>= [^)]+\)$" <<<"$depends" || fail "Depends lacks a versioned $library: $(field Depends)"
+    pattern=${library//+/\\+}
+    grep -Eq "^$pattern(t64)? \(>= [^)]+\)$" <<<"$depends" || fail "Depends lacks a versioned $library: $(field Depends)"
 done
 grep -qx xdg-utils <<<"$depends" || fail "Depends lacks xdg-utils: $(field Depends)"
 grep -q -- '-dev' <<<"$depends" && fail "Depends names a development package: $(field Depends)"

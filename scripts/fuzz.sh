@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer into build-fuzz/ and runs
+# each for a bounded time, one after the other. A crash, hang, sanitizer
+# report or broken property fails the script; the input that caused it is
+# kept in build-fuzz/artifacts/ (replay it by passing it to the target).
+#
+#   scripts/fuzz.sh                       # every target, 60 seconds each
+#   scripts/fuzz.sh 900 recalculate_fuzzer
+#
+# Run scripts/setup.sh first on a fresh machine (it installs clang and its
+# fuzzing runtime).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-60}"
+shift || true
+targets=("$@")
+((${#targets[@]})) || targets=(parse_number_fuzzer format_number_fuzzer recalculate_fuzzer)
+
+build="${TOVREL_FUZZ_DIR:-build-fuzz}"  # TOVREL_FUZZ_DIR may name another folder
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTOVREL_BUILD_FUZZERS=ON -DTOVREL_BUILD_GUI=OFF -DBUILD_TESTING=OFF -DTOVREL_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" --parallel 2 --target "${targets[@]}"
+
+mkdir -p "$build/artifacts" "$build/logs"
+for target in "${targets[@]}"; do
+    # New inputs go to the working corpus in the build folder; the committed
+    # seeds are only read.
+    corpus="$build/corpus/$target"
+    log="$build/logs/$target.log"
+    mkdir -p "$corpus"
+    options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+             -artifact_prefix="$build/artifacts/$target-")
+    [[ "$target" == format_number_fuzzer ]] || options+=(-dict=fuzz/number_text.dict)
+
+    echo "fuzz: $target for ${seconds}s (log: $log)"
+    if ! "$build/fuzz/$target" "${options[@]}" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
+        tail -n 60 "$log"
+        echo "fuzz: $target FAILED; the input is in $build/artifacts/" >&2
+        exit 1
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    echo "fuzz: $target passed: $runs executions, $(find "$corpus" -type f | wc -l) inputs in its corpus"
+done

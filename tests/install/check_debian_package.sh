@@ -4,6 +4,7 @@
 # recommended, and the same layout as the install under /usr.
 #
 # usage: check_debian_package.sh BUILD_DIR PROJECT_VERSION APP_ID
+# (CPACK in the environment names the cpack to use)
 set -euo pipefail
 
 build=$1
@@ -18,7 +19,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
+"${CPACK:-cpack}" --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; echo "FAIL: cpack could not build the package" >&2; exit 1; }
 architecture=$(dpkg --print-architecture)
 deb=$work/tovrel_${version}_$architecture.deb

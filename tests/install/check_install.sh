@@ -5,6 +5,7 @@
 # metadata and icon, and that the desktop validators accept them.
 #
 # usage: check_install.sh BUILD_DIR PROJECT_VERSION APP_ID
+# (CMAKE in the environment names the cmake to use)
 set -euo pipefail
 
 build=$1
@@ -21,7 +22,7 @@ fail() {
 
 # A prefix with a space in it: nothing in the layout may depend on the prefix.
 prefix="$stage/opt/tovrel test"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+"${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >/dev/null
 
 # Exactly these files and links, nothing else (no headers, static libraries
 # or test programs).

@@ -1,9 +1,15 @@
+#include <QIcon>
+
 #include "application.h"
 #include "main_form.h"
 
 int main(int argc, char* argv[]) {
     tovrel::Application app(argc, argv);  // title "Tovrel", decimal separator from the locale
-    TMainForm form;                       // becomes MainForm
+    // The desktop entry and the icon installed with the program.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.tovrel"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tovrel.png")));
+
+    TMainForm form;  // becomes MainForm
     form.show();
-    return app.exec();                    // ends when the window closes
+    return app.exec();  // ends when the window closes
 }

@@ -62,11 +62,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
 }
 
 TMainForm::~TMainForm() {
+    // The controls lose the focus while they are destroyed; that is no exit.
+    disconnect(focusWatch_);
     if (MainForm == this) MainForm = nullptr;
 }
 
 void TMainForm::BindEvents() {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
 
     connect(ui_->MotorLocked, &tovrel::LockBox::mouseReleased, this, Guarded([this] { MotorLockedMouseUp(); }));
     connect(ui_->GearLocked, &tovrel::LockBox::mouseReleased, this, Guarded([this] { GearLockedMouseUp(); }));

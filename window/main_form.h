@@ -61,6 +61,7 @@ class TMainForm : public QMainWindow {
     std::array<QLineEdit*, 5> ValueBoxes() const;
 
     std::unique_ptr<Ui::TMainForm> ui_;  // the controls, from the form description
+    QMetaObject::Connection focusWatch_;
     // The control of this window that last had the keyboard focus; it keeps
     // it while the focus is away in a message box, a menu or another program.
     QPointer<QWidget> activeControl_;

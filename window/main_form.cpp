@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -26,8 +27,6 @@ namespace {
 // The client area the four groups need with their margins.
 constexpr int kClientWidth = 393;
 constexpr int kClientHeight = 193;
-
-constexpr std::uint8_t kScaleListSource = tovrel::kScaleListSource;
 
 // Wraps a handler so that an exception leaving it reaches the error display
 // there and then; the program carries on with the event that raised it.
@@ -93,16 +92,16 @@ void TMainForm::BindEvents() {
 void TMainForm::ChooseFont() {
     std::vector<tovrel::TextRoom> texts;
     for (const QLabel* label : findChildren<QLabel*>()) texts.push_back({label->text(), tovrel::RoomRightOf(*label)});
+    const int scaleRoom = ui_->ScaleBox->TextRoom();
     for (const tovrel::ScaleEntry& entry : tovrel::kScaleTable) {
-        texts.push_back({QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size())),
-                         ui_->ScaleBox->TextRoom()});
+        texts.push_back({QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size())), scaleRoom});
     }
     setFont(tovrel::FitFont(font(), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")},
                             texts));
 }
 
-// Each label grows to its text where needed (within its room), keeping its
-// place.
+// Each label grows to its text where needed, keeping its place; the font was
+// chosen so that the text fits the room up to the next control.
 void TMainForm::FitLabelsToText() {
     for (QLabel* label : findChildren<QLabel*>()) {
         const QSize needed = label->sizeHint();
@@ -186,9 +185,9 @@ void TMainForm::SpeedLockedMouseUp() {
     ui_->MotorLocked->setChecked(false);
 }
 
-void TMainForm::ScaleBoxChange() { Recalculate(kScaleListSource); }
+void TMainForm::ScaleBoxChange() { Recalculate(tovrel::kScaleListSource); }
 
-void TMainForm::ScaleBoxCloseUp() { Recalculate(kScaleListSource); }
+void TMainForm::ScaleBoxCloseUp() { Recalculate(tovrel::kScaleListSource); }
 
 void TMainForm::Exit1Click() { close(); }
 

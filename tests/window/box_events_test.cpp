@@ -48,6 +48,7 @@ class BoxEventsTest : public QObject {
     void focusLeavingTheWindowIsNoExit();
     void clickingTheBoxThatHasTheFocusIsNoExit();
     void scaleSpeedWithNoLockOnlyWritesModelSpeed();
+    void leavingABoxWithItsTextUnchangedStillRuns();
 };
 
 // From the initial window (speed pair locked), type into one box and leave
@@ -209,6 +210,21 @@ void BoxEventsTest::scaleSpeedWithNoLockOnlyWritesModelSpeed() {
     QCOMPARE(w.text("SpeedBox"), QStringLiteral("17.60"));
     QCOMPARE(w.text("ModelmphBox"), QStringLiteral("100"));
     QCOMPARE(w.text("RPMBox"), QStringLiteral("16500"));
+}
+
+// The run comes whenever the box is left, edited or not: here the motor lock,
+// set from the keyboard beside the speed lock, takes effect on leaving the
+// untouched motor speed box.
+void BoxEventsTest::leavingABoxWithItsTextUnchangedStillRuns() {
+    Window w;
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Space);
+    QVERIFY(w.lock("MotorLocked")->isChecked());
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.box("RPMBox"));
+    QCOMPARE(w.text("RPMBox"), QStringLiteral("16500"));
+    Press(Qt::Key_Tab);
+    QCOMPARE(w.text("RPMBox"), QStringLiteral("0"));  // solved from the locked (unread) speed pair
 }
 
 TOVREL_WINDOW_TEST_MAIN(BoxEventsTest)

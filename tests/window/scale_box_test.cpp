@@ -50,6 +50,8 @@ class ScaleBoxTest : public QObject {
     void choosingWithTheMouseRunsTwice();
     void sourceFiveRunsNeverShowTheNumberMessage();
     void openListShowsEightEntries();
+    void closingTheListWithoutChoosingRunsOnce_data();
+    void closingTheListWithoutChoosingRunsOnce();
     void arrowKeysWithTheListClosedChange_data();
     void arrowKeysWithTheListClosedChange();
     void typingCompletesToTheFirstMatchingEntry_data();
@@ -104,6 +106,34 @@ void ScaleBoxTest::openListShowsEightEntries() {
     QVERIFY(!viewport.contains(list->visualRect(list->model()->index(8, 0))));
     Press(Qt::Key_Escape);
     QTRY_VERIFY(!list->isVisible());
+}
+
+void ScaleBoxTest::closingTheListWithoutChoosingRunsOnce_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Esc") << true;
+    QTest::newRow("click outside the list") << false;
+}
+
+// The close-up runs with or without a new selection; the first error box is
+// from leaving SpeedBox for the list.
+void ScaleBoxTest::closingTheListWithoutChoosingRunsOnce() {
+    QFETCH(bool, byEscape);
+    Window w;
+    MakeEveryRunFail(w);
+    ModalBoxCloser closer;
+    OpenScaleList(w.scale());
+    QAbstractItemView* list = w.scale()->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    QCOMPARE(closer.boxes().size(), 1);
+    if (byEscape) {
+        Press(Qt::Key_Escape);
+    } else {
+        ClickAt(w.form().centralWidget(), QPoint(20, 150));
+    }
+    QTRY_VERIFY(!list->isVisible());
+    QTRY_COMPARE(closer.boxes().size(), 2);
+    QCOMPARE(closer.texts().last(), kDivisionByZero);
+    QCOMPARE(w.scale()->currentIndex(), 1);
 }
 
 void ScaleBoxTest::arrowKeysWithTheListClosedChange_data() {

@@ -85,7 +85,9 @@ class Run {
         outcome_.events.push_back({WindowEvent::Kind::Read, box, {}});
         const std::optional<long double> value = tovrel::ParseNumber(setup_.texts[box], setup_.separator);
         if (!value) {
-            if (setup_.source == box) outcome_.events.push_back({WindowEvent::Kind::Message, -1, std::string(kNotANumber)});
+            if (setup_.source == box) {
+                outcome_.events.push_back({WindowEvent::Kind::Message, -1, std::string(kNotANumber)});
+            }
             return 0;
         }
         return Stored(unitFactor == 1 ? *value : Times(*value, unitFactor));

@@ -1,0 +1,139 @@
+// A random user at the real window: thousands of actions chosen from a
+// seeded generator, every box shown dismissed and checked, every run of the
+// recalculation compared with the core. TOVREL_SOAK_SEED replays a run,
+// TOVREL_SOAK_ACTIONS sets its length, TOVREL_SOAK_VERBOSE=1 lists each
+// action as it is done.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdint>
+#include <random>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "box_dismisser.h"
+#include "fake_desktop.h"
+#include "main_form.h"
+#include "random_source.h"
+#include "random_user.h"
+#include "run_checker.h"
+#include "soak_application.h"
+#include "soak_report.h"
+#include "watchdog.h"
+#include "window_test_support.h"
+
+using namespace tovrel::soak;
+
+namespace {
+
+constexpr int kDefaultActions = 3000;
+constexpr std::chrono::seconds kActionLimit{30};
+
+std::uint64_t Seed() {
+    bool ok = false;
+    const std::uint64_t seed = qEnvironmentVariable("TOVREL_SOAK_SEED").toULongLong(&ok);
+    if (ok) return seed;
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) | device();
+}
+
+int ActionCount() {
+    bool ok = false;
+    const int count = qEnvironmentVariableIntValue("TOVREL_SOAK_ACTIONS", &ok);
+    return ok && count >= 0 ? count : kDefaultActions;
+}
+
+SoakApplication& App() { return *static_cast<SoakApplication*>(qApp); }
+
+// Straight to the output: Qt Test caps the number of messages it passes on.
+template <typename... Args>
+void Say(const char* format, Args... args) {
+    std::printf("soak: ");
+    std::printf(format, args...);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+class SoakTest : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit SoakTest(FakeDesktop& desktop) : desktop_(desktop) {}
+
+  private slots:
+    void randomUser();
+
+  private:
+    FakeDesktop& desktop_;
+};
+
+void SoakTest::randomUser() {
+    const std::uint64_t seed = Seed();
+    const int actions = ActionCount();
+    const bool verbose = qEnvironmentVariableIntValue("TOVREL_SOAK_VERBOSE") != 0;
+    const QByteArray replay = QStringLiteral("replay with TOVREL_SOAK_SEED=%1 TOVREL_SOAK_ACTIONS=%2")
+                                  .arg(seed)
+                                  .arg(actions)
+                                  .toUtf8();
+    Say("seed %llu, %d actions; %s", static_cast<unsigned long long>(seed), actions, replay.constData());
+
+    SoakReport report;
+    BoxDismisser boxes;
+    RunChecker checker(boxes, report);  // before the window: it hears focus moves first
+    tovrel::test::Window window;
+    checker.Attach(window.form());
+    App().OnEventBoundary([&checker] { checker.EventBoundary(); });
+
+    RandomSource random(seed);
+    RandomUser user(window, random, boxes, desktop_, report);
+    Watchdog watchdog(kActionLimit, replay.toStdString());
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < actions; ++i) {
+        const QString what = QStringLiteral("action %1 (%2)").arg(i).arg(user.Choose());
+        if (verbose) Say("%s", qPrintable(what));
+        report.SetContext(what);
+        watchdog.Begin(what.toStdString());
+        user.Act();
+        watchdog.End();
+    }
+    const qint64 elapsed = clock.elapsed();
+
+    App().OnEventBoundary(nullptr);
+    checker.Detach();
+
+    for (auto count = report.counts().cbegin(); count != report.counts().cend(); ++count) {
+        Say("%6d %s", count.value(), qPrintable(count.key()));
+    }
+    Say("%6d boxes dismissed, %d of them by force", boxes.count(), boxes.stubborn());
+    const QStringList opened = desktop_.Opened(user.helpFilesOpened(), 5000);
+    desktop_.SetHelpFilePresent(false);
+    Say("%6d help files handed to the desktop's opener", static_cast<int>(opened.size()));
+    Say("%d actions in %.1f s, seed %llu, %d failed checks", actions, elapsed / 1000.0,
+          static_cast<unsigned long long>(seed), report.failureCount());
+
+    QVERIFY2(report.failureCount() == 0,
+             qPrintable(QStringLiteral("%1 failed checks (%2):\n").arg(report.failureCount()).arg(replay) +
+                        report.failures().join(QLatin1Char('\n'))));
+    QCOMPARE(boxes.stubborn(), 0);
+    QCOMPARE(opened, QStringList(user.helpFilesOpened(), desktop_.helpFile()));
+    // Thousands of actions always include runs that solve for one lock; none
+    // would mean the checker never heard of a run.
+    if (actions >= 500) QVERIFY(report.count(QStringLiteral("runs completed with exactly one lock")) > 0);
+}
+
+int main(int argc, char** argv) {
+    FakeDesktop desktop;  // on PATH before anything can look for a viewer
+    SoakApplication app(argc, argv);
+    // A quicker hand than the desktop default: the open scale list ignores a
+    // button release for this long after it opened.
+    QApplication::setDoubleClickInterval(100);
+    SoakTest tests(desktop);
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "soak_test.moc"

@@ -145,9 +145,10 @@ void CheckRules(const RunSetup& setup, const RunOutcome& actual) {
             ++messages;
             FUZZ_CHECK(event.text == kNotANumber, "unexpected message %s: %s", Quoted(event.text).c_str(),
                        where.c_str());
-            FUZZ_CHECK(setup.source < 5 &&
+            const int sourceLock = setup.source == 4 ? 3 : setup.source;
+            FUZZ_CHECK(setup.source < 5 && !locks[static_cast<std::size_t>(sourceLock)] &&
                            !tovrel::ParseNumber(setup.texts[setup.source], setup.separator).has_value(),
-                       "message for a box other than the source: %s", where.c_str());
+                       "message for a box other than the unlocked, unreadable source: %s", where.c_str());
         }
     }
     FUZZ_CHECK(messages <= 1, "message shown %d times: %s", messages, where.c_str());

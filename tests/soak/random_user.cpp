@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWindow>
 
 #include "box_dismisser.h"
 #include "fake_desktop.h"
@@ -98,6 +99,11 @@ void TypeText(const QString& text) {
     }
 }
 
+QString Describe(const QObject* object) {
+    if (object == nullptr) return QStringLiteral("none");
+    return QStringLiteral("%1 '%2'").arg(QLatin1String(object->metaObject()->className()), object->objectName());
+}
+
 }  // namespace
 
 RandomUser::RandomUser(test::Window& window, RandomSource& random, BoxDismisser& boxes, FakeDesktop& desktop,
@@ -115,11 +121,12 @@ QString RandomUser::Choose() {
     variant_ = 0;
     text_.clear();
     switch (action_) {
-        case Action::TypeIntoBox:
+        case Action::TypeIntoBox: {
+            const std::string_view separator = DecimalSeparator();
             target_ = random_.Below(5);
-            text_ = RandomBoxText(random_, QString::fromUtf8(DecimalSeparator().data(),
-                                                             static_cast<qsizetype>(DecimalSeparator().size())));
+            text_ = RandomBoxText(random_, QString::fromUtf8(separator.data(), static_cast<qsizetype>(separator.size())));
             return QStringLiteral("click into %1, select all and type %2").arg(kValueBoxes[target_], Shown(text_));
+        }
         case Action::Tab: return QStringLiteral("Tab");
         case Action::ShiftTab: return QStringLiteral("Shift+Tab");
         case Action::ClickLock:
@@ -161,7 +168,7 @@ QString RandomUser::Choose() {
 
 void RandomUser::Act() {
     const int mark = boxes_.count();
-    window_.Activate();
+    MakeWindowActive();
     switch (action_) {
         case Action::TypeIntoBox: TypeIntoBox(); break;
         case Action::Tab: MoveWithTab(true); break;
@@ -181,6 +188,21 @@ void RandomUser::Act() {
     CheckBoxesShown(mark);
 }
 
+// Keys go to the focus window. When a list, a menu or a message box has just
+// closed, the X server may not have handed the focus back yet, and the main
+// window already counts as active while one of its own popups holds the
+// focus; so this waits for the main window itself to be the focus window.
+void RandomUser::MakeWindowActive() {
+    QWindow* handle = window_.form().windowHandle();
+    if (QGuiApplication::focusWindow() == handle) return;
+    report_.Count(QStringLiteral("focus window %1 before a key or click").arg(Describe(QGuiApplication::focusWindow())));
+    window_.form().activateWindow();
+    if (!QTest::qWaitFor([handle] { return QGuiApplication::focusWindow() == handle; }, kPopupWaitMs)) {
+        report_.Fail(QStringLiteral("the main window did not get the focus back from %1")
+                         .arg(Describe(QGuiApplication::focusWindow())));
+    }
+}
+
 // The focused control of the window, the scale list for its text field.
 QWidget* RandomUser::FocusedControl() const {
     QWidget* focus = QApplication::focusWidget();
@@ -191,9 +213,10 @@ QWidget* RandomUser::FocusedControl() const {
 void RandomUser::CheckFocus(QWidget* expected, const char* what) {
     QWidget* focus = FocusedControl();
     if (focus == expected) return;
-    report_.Fail(QStringLiteral("%1: the focus is in %2, not in %3")
+    report_.Fail(QStringLiteral("%1: the focus is in %2, not in %3 (focus window %4, active window %5, popup %6)")
                      .arg(QLatin1String(what), focus ? focus->objectName() : QStringLiteral("nothing"),
-                          expected->objectName()));
+                          expected->objectName(), Describe(QGuiApplication::focusWindow()),
+                          Describe(QApplication::activeWindow()), Describe(QApplication::activePopupWidget())));
 }
 
 // Tab and Shift+Tab follow the tab order, also when the run of the box left
@@ -279,7 +302,7 @@ void RandomUser::PressLockOutside() {
 void RandomUser::SpaceOnLock() {
     for (int i = 0; i < 12 && qobject_cast<LockBox*>(QApplication::focusWidget()) == nullptr; ++i) {
         Press(Qt::Key_Tab);
-        window_.Activate();
+        MakeWindowActive();
     }
     auto* lock = qobject_cast<LockBox*>(QApplication::focusWidget());
     if (lock == nullptr) {
@@ -330,7 +353,7 @@ bool RandomUser::ScaleHasFocus() const {
 void RandomUser::FocusScaleField() {
     if (ScaleHasFocus()) return;
     ClickAt(window_.scale(), QPoint(10, window_.scale()->height() / 2));
-    window_.Activate();
+    MakeWindowActive();
 }
 
 // With the list closed, the arrow keys step through the entries.
@@ -344,7 +367,7 @@ void RandomUser::ScaleArrowKeys() {
     const int before = scale->currentIndex();
     for (int i = 0; i < target_; ++i) {
         Press(variant_ ? Qt::Key_Down : Qt::Key_Up);
-        window_.Activate();
+        MakeWindowActive();
     }
     if (before < 0) return;  // where the keys lead from no entry is the toolkit's affair
     const int last = static_cast<int>(kScaleTable.size()) - 1;
@@ -362,7 +385,7 @@ void RandomUser::TypeIntoScale() {
     if (variant_) Press(Qt::Key_A, Qt::ControlModifier);
     for (const QChar key : std::as_const(text_)) {
         TypeText(QString(key));
-        window_.Activate();
+        MakeWindowActive();
     }
 }
 
@@ -370,7 +393,7 @@ void RandomUser::BackspaceInScale() {
     FocusScaleField();
     for (int i = 0; i < target_; ++i) {
         Press(Qt::Key_Backspace);
-        window_.Activate();
+        MakeWindowActive();
     }
 }
 
@@ -408,7 +431,7 @@ void RandomUser::Settle() {
     }
     if (QApplication::activePopupWidget() != nullptr) report_.Fail(QStringLiteral("a popup stayed open"));
     if (!window_.form().isVisible()) qFatal("the main window has gone");
-    window_.Activate();
+    MakeWindowActive();
 }
 
 // Every box shown must be one of the program's own: the number message, a

@@ -66,6 +66,7 @@ class RandomUser {
     void ChooseFromMenu(const char* menu, const char* item);
     void HelpIndex();
 
+    void MakeWindowActive();
     void MoveWithTab(bool forward);
     QWidget* FocusedControl() const;
     void CheckFocus(QWidget* expected, const char* what);

@@ -69,7 +69,9 @@ void RunChecker::Attach(TMainForm& form) {
     afterWindow_ << connect(scale_, &ScaleBox::closedUp, this, afterScaleRun);
     for (const Preset& preset : kPresets) {
         QAction* item = form.findChild<QAction*>(QLatin1String(preset.item));
-        afterWindow_ << connect(item, &QAction::triggered, this, [this, item] { AfterPreset(item); });
+        afterWindow_ << connect(item, &QAction::triggered, this, [this, rpm = preset.rpm] {
+            Check(Trigger::Preset, 0, remembered_, rememberedMark_, rpm);
+        });
     }
     Remember();
 }
@@ -125,12 +127,6 @@ void RunChecker::AfterFocusMove() {
         return;
     }
     Check(Trigger::Exit, move.source, move.before, move.mark);
-}
-
-void RunChecker::AfterPreset(QAction* item) {
-    const auto preset = std::find_if(kPresets.begin(), kPresets.end(),
-                                     [item](const Preset& p) { return item->objectName() == QLatin1String(p.item); });
-    Check(Trigger::Preset, 0, remembered_, rememberedMark_, preset->rpm);
 }
 
 void RunChecker::Check(Trigger trigger, int source, const Texts& before, int mark, int presetSpeed) {

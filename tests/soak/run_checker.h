@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 
-class QAction;
 class QCheckBox;
 class QLineEdit;
 class TMainForm;
@@ -63,7 +62,6 @@ class RunChecker : public QObject {
     void Remember();
     void BeforeFocusMove(QWidget* now);
     void AfterFocusMove();
-    void AfterPreset(QAction* item);
     void Check(Trigger trigger, int source, const Texts& before, int mark, int presetSpeed = 0);
 
     BoxDismisser& boxes_;

@@ -143,17 +143,10 @@ TEST_P(RecalculateFault, StopsAtTheFaultWithItsMessage) {
     const auto& [fault, separator] = GetParam();
     ScopedDecimalSeparator scoped(separator);
     RecordingWindow window;
-    for (std::string& text : window.texts) text = WithSeparator(text, separator);
-    for (const auto& [box, text] : fault.typed) window.Text(box) = WithSeparator(text, separator);
-    window.LockOnly({});
-    for (Lock lock : fault.locks) window.locks[static_cast<std::size_t>(lock)] = true;
-    window.selectedHundredths = fault.hundredths;
+    window.Arrange(fault.typed, fault.locks, fault.hundredths, separator);
     const auto textsBefore = window.texts;
 
-    std::vector<WindowEffect> expected = fault.effectsUntilFault;
-    for (WindowEffect& effect : expected) {
-        if (effect.kind == WindowEffect::Kind::WriteBox) effect.text = WithSeparator(effect.text, separator);
-    }
+    const std::vector<WindowEffect> expected = WithSeparator(fault.effectsUntilFault, separator);
 
     std::string message;
     bool isArithmeticFault = false;
@@ -187,10 +180,7 @@ TEST_P(RecalculateFault, StopsAtTheFaultWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecalculateFault,
                          ::testing::Combine(::testing::ValuesIn(kFaultCases), ::testing::Values(std::string("."), std::string(","))),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == "." ? "_Point" : "_Comma");
-                         });
+                         CaseAndSeparatorName());
 
 // What the error display makes of each fault that reaches it.
 TEST(RecalculateFaultDisplay, ArithmeticFaultsGainAFullStopTheListErrorDoesNot) {

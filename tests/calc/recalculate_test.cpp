@@ -141,16 +141,9 @@ TEST_P(RecalculateRun, DoesExactlyTheExpectedEffectsInOrder) {
     const auto& [run, separator] = GetParam();
     ScopedDecimalSeparator scoped(separator);
     RecordingWindow window;
-    for (std::string& text : window.texts) text = WithSeparator(text, separator);
-    for (const auto& [box, text] : run.typed) window.Text(box) = WithSeparator(text, separator);
-    window.LockOnly({});
-    for (Lock lock : run.locks) window.locks[static_cast<std::size_t>(lock)] = true;
-    window.selectedHundredths = run.hundredths;
+    window.Arrange(run.typed, run.locks, run.hundredths, separator);
 
-    std::vector<WindowEffect> expected = run.expected;
-    for (WindowEffect& effect : expected) {
-        if (effect.kind == WindowEffect::Kind::WriteBox) effect.text = WithSeparator(effect.text, separator);
-    }
+    const std::vector<WindowEffect> expected = WithSeparator(run.expected, separator);
 
     ASSERT_NO_THROW(Recalculate(window, run.source));
     EXPECT_EQ(window.effects, expected);
@@ -158,10 +151,7 @@ TEST_P(RecalculateRun, DoesExactlyTheExpectedEffectsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecalculateRun,
                          ::testing::Combine(::testing::ValuesIn(kRunCases), ::testing::Values(std::string("."), std::string(","))),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == "." ? "_Point" : "_Comma");
-                         });
+                         CaseAndSeparatorName());
 
 // With the speed pair locked, leaving any box or changing the scale gives the
 // same answer from the start texts: they agree with one another.

@@ -6,10 +6,12 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "errors.h"
 #include "recalculate.h"
+#include "scoped_separator.h"
 
 // One thing a run did to the window, in the order it happened.
 struct WindowEffect {
@@ -72,6 +74,19 @@ class RecordingWindow final : public tovrel::WindowOperations {
         for (tovrel::Lock lock : checked) locks[static_cast<std::size_t>(lock)] = true;
     }
 
+    // Sets the window up for one case: the start texts and the typed texts
+    // written with `separator`, exactly the given locks, and the scale entry
+    // (no value: none selected).
+    void Arrange(const std::vector<std::pair<tovrel::ValueBox, std::string>>& typed,
+                 const std::vector<tovrel::Lock>& checked, std::optional<int> hundredths,
+                 std::string_view separator) {
+        for (std::string& text : texts) text = WithSeparator(text, separator);
+        for (const auto& [box, text] : typed) Text(box) = WithSeparator(text, separator);
+        locks.fill(false);
+        for (tovrel::Lock lock : checked) locks[static_cast<std::size_t>(lock)] = true;
+        selectedHundredths = hundredths;
+    }
+
     std::string BoxText(tovrel::ValueBox box) const override {
         effects.push_back(ReadBox(box));
         return texts[static_cast<std::size_t>(box)];
@@ -88,5 +103,21 @@ class RecordingWindow final : public tovrel::WindowOperations {
     }
     void ShowMessage(std::string_view text) override {
         effects.push_back({WindowEffect::Kind::Message, tovrel::ValueBox::Rpm, std::string(text)});
+    }
+};
+
+// The expected effects with every written text in `separator`.
+inline std::vector<WindowEffect> WithSeparator(std::vector<WindowEffect> effects, std::string_view separator) {
+    for (WindowEffect& effect : effects) {
+        if (effect.kind == WindowEffect::Kind::WriteBox) effect.text = WithSeparator(effect.text, separator);
+    }
+    return effects;
+}
+
+// Test names for a table case run with "." and with ",".
+struct CaseAndSeparatorName {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == "." ? "_Point" : "_Comma");
     }
 };

@@ -31,6 +31,10 @@ ScaleBox::ScaleBox(QWidget* parent) : QComboBox(parent) {
 
     connect(this, &QComboBox::activated, this, &ScaleBox::changed);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ScaleBox::UserEditedText);
+    // The field losing the focus (to another control, the open list or a
+    // message box) or Enter in it selects nothing: QComboBox would select the
+    // entry whose text the field holds and report it as activated.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
 }
 
 int ScaleBox::SelectedData() const {

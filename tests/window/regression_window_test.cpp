@@ -1,0 +1,119 @@
+// Faults the random-user soak found in the window, each kept here as the
+// short sequence of keys and clicks that shows it.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "application.h"
+#include "main_form.h"
+#include "scale_box.h"
+#include "window_test_support.h"
+
+using namespace tovrel::test;
+
+namespace {
+
+const QString kDivisionByZero = QStringLiteral("Floating point division by zero.");
+const QString kNoEntry = QStringLiteral("List index out of bounds (-1)");
+
+// A gear of 0 makes every run fail with its own error box, so the boxes count
+// the runs.
+void MakeEveryRunFail(Window& w, ModalBoxCloser& closer) {
+    Click(w.box("GearRatioBox"));
+    SelectAllAndType(QStringLiteral("0"));
+    Click(w.box("SpeedBox"));
+    QCOMPARE(closer.texts(), QStringList{kDivisionByZero});
+    w.Activate();
+}
+
+// Leaves the scale list's field holding exactly the text of entry 1 with no
+// entry selected: a character typed at the end that no entry begins with,
+// then Backspace. The error box of Backspace's run takes the focus from the
+// field and gives it back; the entry must stay unselected all the same.
+void LeaveEntryTextWithNoEntrySelected(Window& w, ModalBoxCloser& closer) {
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.scale()));
+    w.Activate();
+    const qsizetype before = closer.boxes().size();
+    Press(Qt::Key_End);
+    Type(QStringLiteral("x"));
+    w.Activate();
+    Press(Qt::Key_Backspace);
+    w.Activate();
+    QCOMPARE(w.scale()->lineEdit()->text(), QStringLiteral("2mm (1:152.4)"));
+    QCOMPARE(w.scale()->currentIndex(), -1);
+    QCOMPARE(closer.texts().mid(before), (QStringList{kDivisionByZero, kNoEntry}));
+}
+
+}  // namespace
+
+class RegressionWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void leavingTheScaleListSelectsNothingAndRunsNothing_data();
+    void leavingTheScaleListSelectsNothingAndRunsNothing();
+    void openingTheScaleListSelectsNothing();
+};
+
+// The field's text matching an entry is no selection: leaving the list, or
+// Enter in its field, neither selects that entry nor starts a run.
+void RegressionWindowTest::leavingTheScaleListSelectsNothingAndRunsNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Tab") << "Tab";
+    QTest::newRow("Shift+Tab") << "Shift+Tab";
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("click into a value box") << "click";
+}
+
+void RegressionWindowTest::leavingTheScaleListSelectsNothingAndRunsNothing() {
+    QFETCH(QString, how);
+    Window w;
+    ModalBoxCloser closer;
+    MakeEveryRunFail(w, closer);
+    LeaveEntryTextWithNoEntrySelected(w, closer);
+    if (QTest::currentTestFailed()) return;
+    const qsizetype before = closer.boxes().size();
+
+    if (how == QLatin1String("Tab")) {
+        Press(Qt::Key_Tab);
+    } else if (how == QLatin1String("Shift+Tab")) {
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    } else if (how == QLatin1String("Enter")) {
+        Press(Qt::Key_Return);
+    } else {
+        Click(w.box("RPMBox"));
+    }
+    QTest::qWait(100);
+    QCOMPARE(closer.texts().mid(before), QStringList{});
+    QCOMPARE(w.scale()->currentIndex(), -1);
+    QCOMPARE(w.scale()->lineEdit()->text(), QStringLiteral("2mm (1:152.4)"));
+}
+
+// Opening the list moves the keyboard into it; that selects nothing either,
+// so closing it again runs once and finds no entry.
+void RegressionWindowTest::openingTheScaleListSelectsNothing() {
+    Window w;
+    ModalBoxCloser closer;
+    MakeEveryRunFail(w, closer);
+    LeaveEntryTextWithNoEntrySelected(w, closer);
+    if (QTest::currentTestFailed()) return;
+    const qsizetype before = closer.boxes().size();
+
+    Press(Qt::Key_F4);
+    QAbstractItemView* list = w.scale()->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    Press(Qt::Key_Escape);
+    QTRY_VERIFY(!list->isVisible());
+    QTRY_COMPARE(closer.boxes().size(), before + 1);
+    QTest::qWait(100);
+    QCOMPARE(closer.texts().mid(before), QStringList{kNoEntry});
+    QCOMPARE(w.scale()->currentIndex(), -1);
+}
+
+TOVREL_WINDOW_TEST_MAIN(RegressionWindowTest)
+#include "regression_window_test.moc"

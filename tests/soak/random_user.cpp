@@ -56,7 +56,7 @@ constexpr int kPopupWaitMs = 3000;
 
 // The characters typed into the scale list's field; '\b' stands for
 // Backspace.
-const QString kScaleKeys = QStringLiteral("1234579.SsNnMm( :x\b");
+const QString kScaleKeys = QStringLiteral("1234579.SsNnMm( :x\b") + QString::fromUtf8("ßＳ١");
 
 QString Shown(const QString& text) {
     if (text.size() <= 40) return QLatin1Char('\'') + text + QLatin1Char('\'');
@@ -116,7 +116,7 @@ RandomUser::RandomUser(test::Window& window, RandomSource& random, BoxDismisser&
 }
 
 QString RandomUser::Choose() {
-    action_ = static_cast<Action>(random_.Weighted({30, 12, 7, 14, 2, 4, 7, 5, 5, 1, 5, 1, 1}));
+    action_ = static_cast<Action>(random_.Weighted({30, 12, 7, 14, 2, 4, 7, 4, 3, 5, 1, 5, 1, 1}));
     target_ = 0;
     variant_ = 0;
     text_.clear();
@@ -124,8 +124,11 @@ QString RandomUser::Choose() {
         case Action::TypeIntoBox: {
             const std::string_view separator = DecimalSeparator();
             target_ = random_.Below(5);
+            variant_ = random_.Chance(0.2) ? 1 : 0;
             text_ = RandomBoxText(random_, QString::fromUtf8(separator.data(), static_cast<qsizetype>(separator.size())));
-            return QStringLiteral("click into %1, select all and type %2").arg(kValueBoxes[target_], Shown(text_));
+            return QStringLiteral("click into %1, %2type %3")
+                .arg(QLatin1String(kValueBoxes[target_]), variant_ ? QString() : QStringLiteral("select all and "),
+                     Shown(text_));
         }
         case Action::Tab: return QStringLiteral("Tab");
         case Action::ShiftTab: return QStringLiteral("Shift+Tab");
@@ -147,6 +150,12 @@ QString RandomUser::Choose() {
             variant_ = random_.Below(2);
             target_ = random_.Between(1, 3);
             return QStringLiteral("%1 x%2 in the scale list").arg(variant_ ? "Down" : "Up").arg(target_);
+        case Action::ChooseScaleWithKeys:
+            variant_ = random_.Below(2);
+            target_ = random_.Between(0, 3);
+            return QStringLiteral("open the scale list with %1, Down x%2, Enter")
+                .arg(variant_ ? QStringLiteral("Alt+Down") : QStringLiteral("F4"))
+                .arg(target_);
         case Action::TypeIntoScale:
             variant_ = random_.Below(2);
             for (int i = random_.Between(1, 4); i > 0; --i) text_ += kScaleKeys[random_.Below(int(kScaleKeys.size()))];
@@ -178,6 +187,7 @@ void RandomUser::Act() {
         case Action::SpaceOnLock: SpaceOnLock(); break;
         case Action::ChooseScaleWithMouse: ChooseScaleWithMouse(); break;
         case Action::ScaleArrowKeys: ScaleArrowKeys(); break;
+        case Action::ChooseScaleWithKeys: ChooseScaleWithKeys(); break;
         case Action::TypeIntoScale: TypeIntoScale(); break;
         case Action::BackspaceInScale: BackspaceInScale(); break;
         case Action::MotorPreset: ChooseFromMenu("Motor1", kMotorItems[target_]); break;
@@ -238,15 +248,16 @@ void RandomUser::MoveWithTab(bool forward) {
                forward ? "after Tab" : "after Shift+Tab");
 }
 
+// Typed over the whole text, or put in where the click left the caret.
 void RandomUser::TypeIntoBox() {
     Click(valueBoxes_[target_]);
     CheckFocus(valueBoxes_[target_], "after the click into the box");
-    Press(Qt::Key_A, Qt::ControlModifier);
-    if (text_.isEmpty()) {
-        Press(Qt::Key_Delete);
-    } else {
-        TypeText(text_);
+    MakeWindowActive();
+    if (variant_ == 0) {
+        Press(Qt::Key_A, Qt::ControlModifier);
+        if (text_.isEmpty()) Press(Qt::Key_Delete);
     }
+    TypeText(text_);
 }
 
 std::array<bool, 4> RandomUser::Locks() const {
@@ -372,6 +383,41 @@ void RandomUser::ScaleArrowKeys() {
     if (before < 0) return;  // where the keys lead from no entry is the toolkit's affair
     const int last = static_cast<int>(kScaleTable.size()) - 1;
     const int expected = std::clamp(before + (variant_ ? target_ : -target_), 0, last);
+    if (scale->currentIndex() != expected) {
+        report_.Fail(QStringLiteral("from entry %1 expected entry %2, the list has %3")
+                         .arg(before)
+                         .arg(expected)
+                         .arg(scale->currentIndex()));
+    }
+}
+
+// In the open list the arrow keys move the highlight and Enter chooses.
+void RandomUser::ChooseScaleWithKeys() {
+    FocusScaleField();
+    ScaleBox* scale = window_.scale();
+    QAbstractItemView* list = scale->view();
+    const int before = scale->currentIndex();
+    if (variant_) {
+        Press(Qt::Key_Down, Qt::AltModifier);
+    } else {
+        Press(Qt::Key_F4);
+    }
+    if (!QTest::qWaitFor([list] { return list->isVisible(); }, kPopupWaitMs)) {
+        report_.Fail(QStringLiteral("the scale list did not open"));
+        return;
+    }
+    for (int i = 0; i < target_; ++i) Press(Qt::Key_Down);
+    // With no entry highlighted (none was selected and no key moved) Enter
+    // chooses nothing and the list stays open; the user then closes it.
+    const bool highlighted = list->currentIndex().isValid();
+    Press(Qt::Key_Return);
+    if (!highlighted && list->isVisible()) Press(Qt::Key_Escape);
+    if (!QTest::qWaitFor([list] { return !list->isVisible(); }, kPopupWaitMs)) {
+        report_.Fail(QStringLiteral("the scale list stayed open"));
+        return;
+    }
+    if (before < 0) return;
+    const int expected = std::min(before + target_, static_cast<int>(kScaleTable.size()) - 1);
     if (scale->currentIndex() != expected) {
         report_.Fail(QStringLiteral("from entry %1 expected entry %2, the list has %3")
                          .arg(before)

@@ -22,7 +22,7 @@ class SoakReport;
 // A user who does random things to the window: types into the value boxes,
 // moves about with Tab and Shift+Tab, clicks the lock boxes with any button
 // or toggles them with the space bar, picks scales with the mouse, the arrow
-// keys or by typing, and uses the menus. After each action it checks what
+// keys (the list closed or open) or by typing, and uses the menus. After each action it checks what
 // the action itself should have done (locks, scale entry) and that every box
 // shown was one of the program's own.
 class RandomUser {
@@ -48,6 +48,7 @@ class RandomUser {
         SpaceOnLock,
         ChooseScaleWithMouse,
         ScaleArrowKeys,
+        ChooseScaleWithKeys,
         TypeIntoScale,
         BackspaceInScale,
         MotorPreset,
@@ -61,6 +62,7 @@ class RandomUser {
     void SpaceOnLock();
     void ChooseScaleWithMouse();
     void ScaleArrowKeys();
+    void ChooseScaleWithKeys();
     void TypeIntoScale();
     void BackspaceInScale();
     void ChooseFromMenu(const char* menu, const char* item);

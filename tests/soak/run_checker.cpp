@@ -17,6 +17,7 @@
 #include "main_form.h"
 #include "scale_box.h"
 #include "scale_table.h"
+#include "soak_application.h"
 #include "soak_report.h"
 #include "window_copy.h"
 
@@ -64,7 +65,14 @@ void RunChecker::Attach(TMainForm& form) {
 
     // Heard after the window's own handlers.
     afterWindow_ << connect(qApp, &QApplication::focusChanged, this, [this] { AfterFocusMove(); });
-    const auto afterScaleRun = [this] { Check(Trigger::Scale, kScaleListSource, remembered_, rememberedMark_); };
+    const auto afterScaleRun = [this] {
+        // Typing, the arrow keys and the list change the scale; the focus
+        // leaving its field is no change.
+        if (static_cast<const SoakApplication*>(qApp)->IsDelivering(QEvent::FocusOut)) {
+            report_.Fail(QStringLiteral("the scale list reported a change as the focus left it"));
+        }
+        Check(Trigger::Scale, kScaleListSource, remembered_, rememberedMark_);
+    };
     afterWindow_ << connect(scale_, &ScaleBox::changed, this, afterScaleRun);
     afterWindow_ << connect(scale_, &ScaleBox::closedUp, this, afterScaleRun);
     for (const Preset& preset : kPresets) {

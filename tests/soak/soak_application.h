@@ -2,26 +2,32 @@
 
 #include <functional>
 
+#include <QEvent>
+#include <QList>
+
 #include "application.h"
 
 namespace tovrel::soak {
 
 // The program's own application object, telling the soak when an outermost
-// event starts and ends: moments when no handler is running.
+// event starts and ends (moments when no handler is running) and which kinds
+// of event are being delivered at the moment.
 class SoakApplication : public Application {
   public:
     using Application::Application;
 
     void OnEventBoundary(std::function<void()> hook) { boundary_ = std::move(hook); }
 
+    bool IsDelivering(QEvent::Type type) const { return delivering_.contains(type); }
+
     bool notify(QObject* receiver, QEvent* event) override {
-        const bool outermost = depth_ == 0;
+        const bool outermost = delivering_.isEmpty();
         if (outermost && boundary_) boundary_();
-        ++depth_;
+        delivering_.push_back(event->type());
         struct Leave {
-            int& depth;
-            ~Leave() { --depth; }
-        } leave{depth_};
+            QList<QEvent::Type>& delivering;
+            ~Leave() { delivering.pop_back(); }
+        } leave{delivering_};
         const bool handled = Application::notify(receiver, event);
         if (outermost && boundary_) boundary_();
         return handled;
@@ -29,7 +35,7 @@ class SoakApplication : public Application {
 
   private:
     std::function<void()> boundary_;
-    int depth_ = 0;
+    QList<QEvent::Type> delivering_;  // innermost last
 };
 
 }  // namespace tovrel::soak

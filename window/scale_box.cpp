@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 
 #include "errors.h"
 
@@ -29,7 +30,7 @@ ScaleBox::ScaleBox(QWidget* parent) : QComboBox(parent) {
     // The box completes typed text itself, by its own rule.
     setCompleter(nullptr);
 
-    connect(this, &QComboBox::activated, this, &ScaleBox::changed);
+    connect(this, &QComboBox::activated, this, &ScaleBox::Activated);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ScaleBox::UserEditedText);
     // The field losing the focus (to another control, the open list or a
     // message box) or Enter in it selects nothing: QComboBox would select the
@@ -58,9 +59,27 @@ void ScaleBox::showPopup() {
     QComboBox::showPopup();
 }
 
+// The open list hides before QComboBox takes the entry chosen in it, so the
+// close-up is reported once the choice is in: both runs then see the entry
+// chosen. A list closed without a choice reports it as soon as the event that
+// closed it is done.
 bool ScaleBox::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Hide && watched == view()->window()) emit closedUp();
+    if (event->type() == QEvent::Hide && watched == view()->window()) {
+        closeUpPending_ = true;
+        QTimer::singleShot(0, this, &ScaleBox::FinishCloseUp);
+    }
     return QComboBox::eventFilter(watched, event);
+}
+
+void ScaleBox::Activated() {
+    FinishCloseUp();
+    emit changed();
+}
+
+void ScaleBox::FinishCloseUp() {
+    if (!closeUpPending_) return;
+    closeUpPending_ = false;
+    emit closedUp();
 }
 
 void ScaleBox::keyPressEvent(QKeyEvent* event) {

@@ -37,8 +37,11 @@ class ScaleBox : public QComboBox {
     void TypeCharacter(QChar character);
     void DeleteBackward(QKeyEvent* event);
     void UserEditedText();
+    void Activated();
+    void FinishCloseUp();
 
-    bool editing_ = false;  // the box itself is rewriting the text field
+    bool editing_ = false;         // the box itself is rewriting the text field
+    bool closeUpPending_ = false;  // the open list has closed, not yet reported
 };
 
 }  // namespace tovrel

@@ -58,6 +58,8 @@ class RegressionWindowTest : public QObject {
     void leavingTheScaleListSelectsNothingAndRunsNothing_data();
     void leavingTheScaleListSelectsNothingAndRunsNothing();
     void openingTheScaleListSelectsNothing();
+    void bothRunsOfAChoiceInTheListSeeTheNewEntry_data();
+    void bothRunsOfAChoiceInTheListSeeTheNewEntry();
 };
 
 // The field's text matching an entry is no selection: leaving the list, or
@@ -113,6 +115,43 @@ void RegressionWindowTest::openingTheScaleListSelectsNothing() {
     QTest::qWait(100);
     QCOMPARE(closer.texts().mid(before), QStringList{kNoEntry});
     QCOMPARE(w.scale()->currentIndex(), -1);
+}
+
+// A choice in the open list raises a change and a close-up; both runs see the
+// entry just chosen, so after a Backspace has left no entry selected neither
+// of them ends with the list error.
+void RegressionWindowTest::bothRunsOfAChoiceInTheListSeeTheNewEntry_data() {
+    QTest::addColumn<bool>("withTheMouse");
+    QTest::newRow("mouse") << true;
+    QTest::newRow("keys") << false;
+}
+
+void RegressionWindowTest::bothRunsOfAChoiceInTheListSeeTheNewEntry() {
+    QFETCH(bool, withTheMouse);
+    Window w;
+    ModalBoxCloser closer;
+    MakeEveryRunFail(w, closer);
+    LeaveEntryTextWithNoEntrySelected(w, closer);
+    if (QTest::currentTestFailed()) return;
+    const qsizetype before = closer.boxes().size();
+
+    QAbstractItemView* list = w.scale()->view();
+    int chosen = 5;
+    if (withTheMouse) {
+        ChooseScale(w.scale(), chosen);
+    } else {
+        Press(Qt::Key_F4);
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        for (int i = 0; i < 5; ++i) Press(Qt::Key_Down);
+        chosen = list->currentIndex().row();
+        QVERIFY(chosen >= 0);
+        Press(Qt::Key_Return);
+    }
+    QTRY_VERIFY(!list->isVisible());
+    QTRY_COMPARE(closer.boxes().size(), before + 2);
+    QTest::qWait(100);
+    QCOMPARE(closer.texts().mid(before), (QStringList{kDivisionByZero, kDivisionByZero}));
+    QCOMPARE(w.scale()->currentIndex(), chosen);
 }
 
 TOVREL_WINDOW_TEST_MAIN(RegressionWindowTest)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace tovrel::soak {
@@ -37,6 +38,19 @@ class RandomSource {
             ++index;
         }
         return index - 1;
+    }
+
+    // One of the items, each as likely as its weight.
+    template <typename T>
+    const T& PickWeighted(const std::vector<std::pair<T, int>>& items) {
+        int total = 0;
+        for (const auto& item : items) total += item.second;
+        int roll = Below(total);
+        for (const auto& item : items) {
+            if (roll < item.second) return item.first;
+            roll -= item.second;
+        }
+        return items.back().first;
     }
 
   private:

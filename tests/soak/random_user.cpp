@@ -116,7 +116,17 @@ RandomUser::RandomUser(test::Window& window, RandomSource& random, BoxDismisser&
 }
 
 QString RandomUser::Choose() {
-    action_ = static_cast<Action>(random_.Weighted({30, 12, 7, 14, 2, 4, 7, 4, 3, 5, 1, 5, 1, 1}));
+    // How often each comes, out of 100.
+    static const std::vector<std::pair<Action, int>> kActions = {
+        {Action::TypeIntoBox, 30},       {Action::Tab, 12},
+        {Action::ShiftTab, 7},           {Action::ClickLock, 14},
+        {Action::PressLockOutside, 2},   {Action::SpaceOnLock, 4},
+        {Action::ChooseScaleWithMouse, 7}, {Action::ScaleArrowKeys, 4},
+        {Action::ChooseScaleWithKeys, 3}, {Action::TypeIntoScale, 5},
+        {Action::BackspaceInScale, 1},   {Action::MotorPreset, 5},
+        {Action::About, 1},              {Action::HelpIndex, 1},
+    };
+    action_ = random_.PickWeighted(kActions);
     target_ = 0;
     variant_ = 0;
     text_.clear();
@@ -337,6 +347,7 @@ void RandomUser::ChooseScaleWithMouse() {
     }
     // The release of the click that opened the list is ignored for a moment.
     QTest::qWait(QApplication::doubleClickInterval() + 30);
+    const int opened = boxes_.count();
     switch (variant_) {
         case 1: Press(Qt::Key_Escape); break;
         case 2: ClickAt(window_.form().centralWidget(), QPoint(20, 150)); break;
@@ -350,9 +361,21 @@ void RandomUser::ChooseScaleWithMouse() {
         report_.Fail(QStringLiteral("the scale list stayed open"));
         return;
     }
-    if (variant_ == 0 && scale->currentIndex() != target_) {
-        report_.Fail(QStringLiteral("entry %1 clicked, entry %2 selected").arg(target_).arg(scale->currentIndex()));
+    if (variant_ == 0) {
+        if (scale->currentIndex() != target_) {
+            report_.Fail(QStringLiteral("entry %1 clicked, entry %2 selected").arg(target_).arg(scale->currentIndex()));
+        }
+        CheckBothRunsAlike(opened);
     }
+}
+
+// A choice in the open list raises a change and a close-up, and the two runs
+// give the same result: no box, or the same box twice.
+void RandomUser::CheckBothRunsAlike(int mark) {
+    QStringList shown;
+    for (const ShownBox& box : boxes_.since(mark)) shown << box.text;
+    if (shown.isEmpty() || (shown.size() == 2 && shown[0] == shown[1])) return;
+    report_.Fail(QStringLiteral("the two runs of a choice in the list showed [%1]").arg(shown.join(QStringLiteral(", "))));
 }
 
 bool RandomUser::ScaleHasFocus() const {
@@ -410,12 +433,14 @@ void RandomUser::ChooseScaleWithKeys() {
     // With no entry highlighted (none was selected and no key moved) Enter
     // chooses nothing and the list stays open; the user then closes it.
     const bool highlighted = list->currentIndex().isValid();
+    const int opened = boxes_.count();
     Press(Qt::Key_Return);
     if (!highlighted && list->isVisible()) Press(Qt::Key_Escape);
     if (!QTest::qWaitFor([list] { return !list->isVisible(); }, kPopupWaitMs)) {
         report_.Fail(QStringLiteral("the scale list stayed open"));
         return;
     }
+    if (highlighted) CheckBothRunsAlike(opened);
     if (before < 0) return;
     const int expected = std::min(before + target_, static_cast<int>(kScaleTable.size()) - 1);
     if (scale->currentIndex() != expected) {

@@ -63,6 +63,7 @@ class RandomUser {
     void ChooseScaleWithMouse();
     void ScaleArrowKeys();
     void ChooseScaleWithKeys();
+    void CheckBothRunsAlike(int mark);
     void TypeIntoScale();
     void BackspaceInScale();
     void ChooseFromMenu(const char* menu, const char* item);

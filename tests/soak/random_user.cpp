@@ -20,6 +20,7 @@
 #include "random_text.h"
 #include "recalculate.h"
 #include "scale_box.h"
+#include "scale_field_model.h"
 #include "scale_table.h"
 #include "soak_report.h"
 #include "window_test_support.h"
@@ -111,6 +112,7 @@ RandomUser::RandomUser(test::Window& window, RandomSource& random, BoxDismisser&
     : window_(window), random_(random), boxes_(boxes), desktop_(desktop), report_(report) {
     for (std::size_t i = 0; i < kValueBoxes.size(); ++i) valueBoxes_[i] = window.box(kValueBoxes[i]);
     for (std::size_t i = 0; i < kLocks.size(); ++i) locks_[i] = window.lock(kLocks[i]);
+    QObject::connect(window.scale(), &ScaleBox::changed, [this] { ++scaleChanges_; });
     // The Motor menu is hidden in the program; the user here can see it.
     window.menu("Motor1")->menuAction()->setVisible(true);
 }
@@ -454,18 +456,48 @@ void RandomUser::ChooseScaleWithKeys() {
 void RandomUser::TypeIntoScale() {
     FocusScaleField();
     if (variant_) Press(Qt::Key_A, Qt::ControlModifier);
-    for (const QChar key : std::as_const(text_)) {
-        TypeText(QString(key));
-        MakeWindowActive();
+    for (const QChar key : std::as_const(text_)) TypeScaleKey(key);
+}
+
+ScaleField RandomUser::ReadScaleField() const {
+    const QLineEdit* field = window_.scale()->lineEdit();
+    return {field->text(), field->selectionStart(), field->selectedText(), field->cursorPosition(),
+            window_.scale()->currentIndex()};
+}
+
+// One key into the scale list's field, checked against the completion rule.
+void RandomUser::TypeScaleKey(QChar key) {
+    const bool checked = ScaleHasFocus();
+    const ScaleField before = ReadScaleField();
+    const int changes = scaleChanges_;
+    TypeText(QString(key));
+    MakeWindowActive();
+    if (!checked) return;
+
+    const ScaleFieldOutcome expected = AfterScaleKey(before, key);
+    const ScaleField after = ReadScaleField();
+    const bool changed = scaleChanges_ != changes;
+    if (after.text == expected.field.text && after.selected == expected.field.selected &&
+        after.cursor == expected.field.cursor && (!expected.entryKnown || after.entry == expected.field.entry) &&
+        changed == expected.changed && scaleChanges_ - changes <= 1) {
+        return;
     }
+    const auto shown = [](const ScaleField& field) {
+        return QStringLiteral("'%1' selected '%2' caret %3 entry %4")
+            .arg(field.text, field.selected)
+            .arg(field.cursor)
+            .arg(field.entry);
+    };
+    report_.Fail(QStringLiteral("key %1 in the scale field %2: expected %3%4 and %5 change, got %6 and %7 changes")
+                     .arg(ShownKeys(QString(key)), shown(before), shown(expected.field),
+                          expected.entryKnown ? QString() : QStringLiteral(" (any entry)"),
+                          expected.changed ? QStringLiteral("one") : QStringLiteral("no"), shown(after))
+                     .arg(scaleChanges_ - changes));
 }
 
 void RandomUser::BackspaceInScale() {
     FocusScaleField();
-    for (int i = 0; i < target_; ++i) {
-        Press(Qt::Key_Backspace);
-        MakeWindowActive();
-    }
+    for (int i = 0; i < target_; ++i) TypeScaleKey(QLatin1Char('\b'));
 }
 
 void RandomUser::ChooseFromMenu(const char* menu, const char* item) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "scale_field_model.h"
+
 class QCheckBox;
 class QLineEdit;
 class QWidget;
@@ -65,6 +67,8 @@ class RandomUser {
     void ChooseScaleWithKeys();
     void CheckBothRunsAlike(int mark);
     void TypeIntoScale();
+    void TypeScaleKey(QChar key);
+    ScaleField ReadScaleField() const;
     void BackspaceInScale();
     void ChooseFromMenu(const char* menu, const char* item);
     void HelpIndex();
@@ -95,6 +99,7 @@ class RandomUser {
     QString text_;
 
     int helpFilesOpened_ = 0;
+    int scaleChanges_ = 0;  // changes the scale list has reported
 };
 
 }  // namespace tovrel::soak

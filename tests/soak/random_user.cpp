@@ -225,9 +225,10 @@ void RandomUser::MakeWindowActive() {
     }
 }
 
-// The focused control of the window, the scale list for its text field.
+// The control that holds the window's focus (also while the window is not
+// the active one), the scale list for its text field.
 QWidget* RandomUser::FocusedControl() const {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = window_.form().focusWidget();
     if (focus != nullptr && focus == window_.scale()->lineEdit()) return window_.scale();
     return focus;
 }
@@ -323,11 +324,11 @@ void RandomUser::PressLockOutside() {
 
 // The space bar toggles the focused box alone.
 void RandomUser::SpaceOnLock() {
-    for (int i = 0; i < 12 && qobject_cast<LockBox*>(QApplication::focusWidget()) == nullptr; ++i) {
+    for (int i = 0; i < 12 && qobject_cast<LockBox*>(FocusedControl()) == nullptr; ++i) {
         Press(Qt::Key_Tab);
         MakeWindowActive();
     }
-    auto* lock = qobject_cast<LockBox*>(QApplication::focusWidget());
+    auto* lock = qobject_cast<LockBox*>(FocusedControl());
     if (lock == nullptr) {
         report_.Fail(QStringLiteral("Tab reached no lock box"));
         return;
@@ -380,10 +381,7 @@ void RandomUser::CheckBothRunsAlike(int mark) {
     report_.Fail(QStringLiteral("the two runs of a choice in the list showed [%1]").arg(shown.join(QStringLiteral(", "))));
 }
 
-bool RandomUser::ScaleHasFocus() const {
-    QWidget* focus = QApplication::focusWidget();
-    return focus != nullptr && (focus == window_.scale() || focus == window_.scale()->lineEdit());
-}
+bool RandomUser::ScaleHasFocus() const { return FocusedControl() == window_.scale(); }
 
 // A click into the text field, as a user does to type there.
 void RandomUser::FocusScaleField() {

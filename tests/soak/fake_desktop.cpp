@@ -18,6 +18,15 @@ void WriteFile(const QString& path, const QString& text, QFile::Permissions perm
     file.setPermissions(permissions);
 }
 
+// What the stand-in help file holds; one left behind by a run that was cut
+// short is known by it and taken away.
+const QString kHelpFileText = QStringLiteral("ITSF stand-in for the soak test");
+
+bool IsStandIn(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && QString::fromLatin1(file.readAll()) == kHelpFileText;
+}
+
 void WriteScript(const QString& path, const QString& body) {
     WriteFile(path, QStringLiteral("#!/bin/sh\n") + body, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -32,6 +41,8 @@ FakeDesktop::FakeDesktop()
     WriteScript(dir_.filePath(QStringLiteral("xdg-mime")),
                 QStringLiteral("[ \"$1\" = query ] && [ \"$2\" = default ] && echo soak-viewer.desktop\nexit 0\n"));
     qputenv("PATH", dir_.path().toLocal8Bit() + ':' + oldPath_);
+    placedHelpFile_ = IsStandIn(helpFile_);
+    SetHelpFilePresent(false);
 }
 
 FakeDesktop::~FakeDesktop() {
@@ -41,7 +52,7 @@ FakeDesktop::~FakeDesktop() {
 
 void FakeDesktop::SetHelpFilePresent(bool present) {
     if (present && !QFile::exists(helpFile_)) {
-        WriteFile(helpFile_, QStringLiteral("ITSF"), QFile::ReadOwner | QFile::WriteOwner);
+        WriteFile(helpFile_, kHelpFileText, QFile::ReadOwner | QFile::WriteOwner);
         placedHelpFile_ = true;
     } else if (!present && placedHelpFile_) {
         QFile::remove(helpFile_);

@@ -23,12 +23,6 @@ using tovrel::Lock;
 using tovrel::Recalculate;
 using tovrel::ValueBox;
 
-constexpr ValueBox kRpm = ValueBox::Rpm;
-constexpr ValueBox kGear = ValueBox::GearRatio;
-constexpr ValueBox kWheel = ValueBox::WheelSize;
-constexpr ValueBox kSpeed = ValueBox::Speed;
-constexpr ValueBox kMph = ValueBox::ScaleSpeed;
-
 constexpr const char* kDivisionByZero = "Floating point division by zero";
 constexpr const char* kInvalidOperation = "Invalid floating point operation";
 constexpr const char* kOverflow = "Floating point overflow";

@@ -14,12 +14,6 @@ using tovrel::Lock;
 using tovrel::Recalculate;
 using tovrel::ValueBox;
 
-constexpr ValueBox kRpm = ValueBox::Rpm;
-constexpr ValueBox kGear = ValueBox::GearRatio;
-constexpr ValueBox kWheel = ValueBox::WheelSize;
-constexpr ValueBox kSpeed = ValueBox::Speed;
-constexpr ValueBox kMph = ValueBox::ScaleSpeed;
-
 // One completed run: box texts that differ from the start texts, the checked
 // locks, the scale, the source, and everything the run should do, in order.
 // Texts are written with "."; each case also runs with "," as the separator.

@@ -43,6 +43,13 @@ inline const char* BoxName(tovrel::ValueBox box) {
     return "?";
 }
 
+// Short names for the boxes in tables of cases.
+inline constexpr tovrel::ValueBox kRpm = tovrel::ValueBox::Rpm;
+inline constexpr tovrel::ValueBox kGear = tovrel::ValueBox::GearRatio;
+inline constexpr tovrel::ValueBox kWheel = tovrel::ValueBox::WheelSize;
+inline constexpr tovrel::ValueBox kSpeed = tovrel::ValueBox::Speed;
+inline constexpr tovrel::ValueBox kMph = tovrel::ValueBox::ScaleSpeed;
+
 // Readable failure output from GoogleTest.
 inline void PrintTo(const WindowEffect& effect, std::ostream* out) {
     switch (effect.kind) {

@@ -89,7 +89,12 @@ std::optional<Extended> ValueOf(const Significand& number) {
         digits.pop_back();
         ++power;
     }
-    if (digits.empty()) return Extended{0};
+    if (digits.empty()) {
+        // Zero times a power of ten beyond the extended range is 0 × infinity:
+        // an invalid operation, so the text is no number.
+        if (power > std::numeric_limits<Extended>::max_exponent10) return std::nullopt;
+        return Extended{0};
+    }
 
     const auto count = static_cast<std::int64_t>(digits.size());
     if (count <= 19 && power >= -27 && power <= 27) {

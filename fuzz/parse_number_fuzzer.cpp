@@ -135,6 +135,19 @@ long double ReferenceValue(const Parts& parts) {
     return value;
 }
 
+// Digits that are all zeros times a power of ten beyond the extended range:
+// zero times infinity, an invalid operation, so the text is no number.
+bool ZeroTimesPowerBeyondRange(const Parts& parts) {
+    if (parts.integerDigits.find_first_not_of('0') != std::string_view::npos ||
+        parts.fractionDigits.find_first_not_of('0') != std::string_view::npos) {
+        return false;
+    }
+    long exponent = 0;  // below 5000, as the reading takes it
+    for (char c : parts.exponentDigits) exponent = exponent * 10 + (c - '0');
+    if (parts.negativeExponent) exponent = -exponent;
+    return exponent - static_cast<long>(parts.fractionDigits.size()) > 4932;
+}
+
 std::string ReplaceFirst(std::string_view text, std::string_view from, std::string_view to) {
     const std::size_t at = text.find(from);
     return std::string(text.substr(0, at)) + std::string(to) + std::string(text.substr(at + from.size()));
@@ -189,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<Parts> parts = ReferenceParts(text, separator);
     const std::optional<long double> expected =
         parts ? std::optional<long double>(ReferenceValue(*parts)) : std::nullopt;
-    if (!expected || std::isinf(*expected)) {
+    if (!expected || std::isinf(*expected) || ZeroTimesPowerBeyondRange(*parts)) {
         FUZZ_CHECK(!parsed, "%s with separator %s should fail, read as %.21Lg", Quoted(text).c_str(),
                    Quoted(separator).c_str(), *parsed);
         return 0;

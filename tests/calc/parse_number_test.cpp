@@ -42,6 +42,10 @@ const Accepted kAccepted[] = {
     {"5e+", 5},
     {"5E-", 5},
     {".E5", 0},
+    {"0E4932", 0},       // zero times the largest power of ten in range
+    {"0.0E4933", 0},     // 10^(4933 - 1)
+    {"-0.0000E4936", 0},
+    {"0E-4999", 0},
     {"1.5e2", 150},
     {"   -1E+2  ", -100},
     {"0.1", 0.1L},
@@ -94,6 +98,11 @@ const char* const kRejected[] = {
     "2E4932",
     "1.19E4932",
     "-1E4999",
+    "0E4933",     // zero times a power of ten beyond the range is invalid
+    "-0E4999",
+    ".E4999",
+    "0.0E4934",
+    "000E4933",
     "0x10",
     "inf",
     "nan",
@@ -198,10 +207,23 @@ Extended CLibraryValue(const std::string& text) {
     return strtold_l(text.c_str(), nullptr, cLocale);
 }
 
+// Whether the text's digits are all zeros and the power of ten that scales
+// them, exponent minus fraction digits, lies beyond the extended range: zero
+// times infinity, which the C library reads as 0 and the program rejects.
+bool ZeroTimesPowerBeyondRange(const std::string& text) {
+    const std::size_t e = text.find_first_of("Ee");
+    const std::string mantissa = text.substr(0, e);
+    if (mantissa.find_first_of("123456789") != std::string::npos) return false;
+    const std::size_t point = mantissa.find('.');
+    const long fractionDigits = point == std::string::npos ? 0 : static_cast<long>(mantissa.size() - point - 1);
+    const long exponent = e == std::string::npos || e + 1 == text.size() ? 0 : std::stol(text.substr(e + 1));
+    return exponent - fractionDigits > 4932;
+}
+
 void ExpectCorrectlyRounded(const std::string& text) {
     const Extended reference = CLibraryValue(text);
     const std::optional<Extended> value = ParseNumber(text, ".");
-    if (std::isinf(reference)) {
+    if (std::isinf(reference) || ZeroTimesPowerBeyondRange(text)) {
         EXPECT_FALSE(value.has_value()) << "'" << text.substr(0, 80) << "' overflows";
     } else {
         ASSERT_TRUE(value.has_value()) << "'" << text.substr(0, 80) << "'";

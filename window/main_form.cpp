@@ -19,6 +19,7 @@
 #include "message_boxes.h"
 #include "scale_table.h"
 #include "ui_main_form.h"
+#include "value_edit.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -127,6 +128,10 @@ void TMainForm::FocusMoved(QWidget* now) {
     const auto boxes = ValueBoxes();
     const auto box = std::find(boxes.begin(), boxes.end(), left);
     if (box != boxes.end()) Guarded([this, left = *box] { RPMBoxExit(left); })();
+    // Qt selected the text of a box entered by Tab before this exit run, which
+    // may have written that very box and so dropped the selection.
+    auto* entered = qobject_cast<tovrel::ValueEdit*>(now);
+    if (entered != nullptr && entered->SelectsAllOnEntry()) entered->selectAll();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

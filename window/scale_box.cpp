@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "errors.h"
 
@@ -27,6 +28,9 @@ ScaleBox::ScaleBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
+    // Not Qt::WheelFocus: a wheel turned over the list on its way elsewhere
+    // must not take the focus, which would end the edit of a value box.
+    setFocusPolicy(Qt::StrongFocus);
     // The box completes typed text itself, by its own rule.
     setCompleter(nullptr);
 
@@ -92,6 +96,28 @@ void ScaleBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
     } else {
         QComboBox::keyPressEvent(event);
+    }
+}
+
+// One notch is 120 eighths of a degree; finer wheels and touchpads send
+// parts of it, which add up. Each whole notch acts as the arrow key.
+void ScaleBox::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus() || view()->isVisible()) {
+        wheelTurned_ = 0;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+    const int delta = event->angleDelta().y();
+    if (delta == 0) return;
+    if (wheelTurned_ != 0 && (delta > 0) != (wheelTurned_ > 0)) wheelTurned_ = 0;  // turned back
+    wheelTurned_ += delta;
+    while (wheelTurned_ >= kNotch || wheelTurned_ <= -kNotch) {
+        const bool up = wheelTurned_ > 0;
+        wheelTurned_ -= up ? kNotch : -kNotch;
+        QKeyEvent arrow(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        keyPressEvent(&arrow);
     }
 }
 

@@ -8,7 +8,9 @@ namespace tovrel {
 //
 // Typed characters complete to the first entry that begins with the text
 // typed so far (letters in any case), and that entry becomes the selected
-// one; Backspace leaves no entry selected. `changed` reports what the user
+// one; Backspace leaves no entry selected. The mouse wheel steps through the
+// entries only while the list has the focus, one step per notch as an arrow
+// key does; over a list without the focus it does nothing. `changed` reports what the user
 // did to the selection or the text; `closedUp` reports the open list closing.
 // Changes made by the program report nothing.
 class ScaleBox : public QComboBox {
@@ -31,6 +33,7 @@ class ScaleBox : public QComboBox {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -40,6 +43,7 @@ class ScaleBox : public QComboBox {
     void Activated();
     void FinishCloseUp();
 
+    int wheelTurned_ = 0;          // wheel travel not yet acted on, in eighths of a degree
     bool editing_ = false;         // the box itself is rewriting the text field
     bool closeUpPending_ = false;  // the open list has closed, not yet reported
 };

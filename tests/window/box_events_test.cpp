@@ -2,6 +2,7 @@
 // the run that follows, its messages and error boxes; and what is no exit.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,9 +33,21 @@ void LeaveBy(Window& w, Leave how) {
     }
 }
 
+// How the user enters the next box.
+enum class Enter { Tab, ShiftTab, RightClick };
+
+void EnterBy(Window& w, Enter how, const QString& boxName) {
+    switch (how) {
+        case Enter::Tab: Press(Qt::Key_Tab); break;
+        case Enter::ShiftTab: Press(Qt::Key_Backtab, Qt::ShiftModifier); break;
+        case Enter::RightClick: Click(w.box(qPrintable(boxName)), Qt::RightButton); break;
+    }
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Leave)
+Q_DECLARE_METATYPE(Enter)
 
 class BoxEventsTest : public QObject {
     Q_OBJECT
@@ -49,6 +62,11 @@ class BoxEventsTest : public QObject {
     void clickingTheBoxThatHasTheFocusIsNoExit();
     void scaleSpeedWithNoLockOnlyWritesModelSpeed();
     void leavingABoxWithItsTextUnchangedStillRuns();
+    void typingAfterEnteringABoxReplacesItsText_data();
+    void typingAfterEnteringABoxReplacesItsText();
+    void rightClickSelectsTheWholeTextAndOpensTheMenu();
+    void middleClickPastesThePrimarySelectionAtThePointer();
+    void aBoxTakesTextOfAnyLength();
 };
 
 // From the initial window (speed pair locked), type into one box and leave
@@ -72,6 +90,10 @@ void BoxEventsTest::leavingABoxRuns_data() {
         << "GearRatioBox" << "x" << Leave::Tab
         << QStringList{kNotANumber, "Floating point division by zero."}
         << QStringList{"16500", "x", "10", "13.64", "78"};
+    QTest::newRow("zero times a power beyond the range is unreadable")
+        << "GearRatioBox" << "0E4999" << Leave::Tab
+        << QStringList{kNotANumber, "Floating point division by zero."}
+        << QStringList{"16500", "0E4999", "10", "13.64", "78"};
     QTest::newRow("gear 0 divides by zero, Shift+Tab")
         << "GearRatioBox" << "0" << Leave::ShiftTab << QStringList{"Floating point division by zero."}
         << QStringList{"16500", "0", "10", "13.64", "78"};
@@ -225,6 +247,107 @@ void BoxEventsTest::leavingABoxWithItsTextUnchangedStillRuns() {
     QCOMPARE(w.text("RPMBox"), QStringLiteral("16500"));
     Press(Qt::Key_Tab);
     QCOMPARE(w.text("RPMBox"), QStringLiteral("0"));  // solved from the locked (unread) speed pair
+}
+
+// A box entered other than by a left press has its whole text selected, so
+// what the user types replaces it, also when the run of the box just left
+// has written the box being entered.
+void BoxEventsTest::typingAfterEnteringABoxReplacesItsText_data() {
+    QTest::addColumn<QString>("lock");      // clicked first; SpeedLocked clears the only lock
+    QTest::addColumn<QString>("leftBox");   // clicked into, its text typed over
+    QTest::addColumn<QString>("leftText");
+    QTest::addColumn<Enter>("enter");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<QString>("enteredBox");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("from the start, Tab seven times to the scale speed")
+        << "" << "" << "" << Enter::Tab << 7 << "ModelmphBox" << "5";
+    QTest::newRow("speed pair locked, Shift+Tab from the scale speed")
+        << "" << "ModelmphBox" << "100" << Enter::ShiftTab << 1 << "SpeedBox" << "12";
+    QTest::newRow("no lock, Shift+Tab from the scale speed to the model speed it wrote")
+        << "SpeedLocked" << "ModelmphBox" << "78" << Enter::ShiftTab << 1 << "SpeedBox" << "12";
+    QTest::newRow("motor locked, right click into the motor speed")
+        << "MotorLocked" << "SpeedBox" << "12" << Enter::RightClick << 1 << "RPMBox" << "7";
+    QTest::newRow("gear locked, right click into the gear")
+        << "GearLocked" << "WheelSizeBox" << "12" << Enter::RightClick << 1 << "GearRatioBox" << "40";
+    QTest::newRow("wheel locked, right click into the wheel")
+        << "WheelLocked" << "RPMBox" << "19200" << Enter::RightClick << 1 << "WheelSizeBox" << "14";
+}
+
+void BoxEventsTest::typingAfterEnteringABoxReplacesItsText() {
+    QFETCH(QString, lock);
+    QFETCH(QString, leftBox);
+    QFETCH(QString, leftText);
+    QFETCH(Enter, enter);
+    QFETCH(int, times);
+    QFETCH(QString, enteredBox);
+    QFETCH(QString, typed);
+
+    Window w;
+    if (!lock.isEmpty()) Click(w.lock(qPrintable(lock)));
+    if (!leftBox.isEmpty()) {
+        Click(w.box(qPrintable(leftBox)));
+        SelectAllAndType(leftText);
+    }
+    ModalBoxCloser closer;
+    for (int i = 0; i < times; ++i) EnterBy(w, enter, enteredBox);
+    QCOMPARE(QApplication::focusWidget(), w.box(qPrintable(enteredBox)));
+    if (enter == Enter::RightClick) {
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);  // the box's own menu
+        Press(Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+    Type(typed);
+    QCOMPARE(w.text(qPrintable(enteredBox)), typed);
+    QVERIFY(closer.boxes().isEmpty());
+}
+
+// A right click into another box is an exit of the box left and selects the
+// whole text of the box clicked; its menu opens over the selection.
+void BoxEventsTest::rightClickSelectsTheWholeTextAndOpensTheMenu() {
+    Window w;
+    SelectAllAndType(QStringLiteral("19200"));
+    Click(w.box("GearRatioBox"), Qt::RightButton);
+    QCOMPARE(w.text("SpeedBox"), QStringLiteral("15.87"));  // the motor speed box was left
+    QCOMPARE(QApplication::focusWidget(), w.box("GearRatioBox"));
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    QCOMPARE(w.box("GearRatioBox")->selectedText(), QStringLiteral("38"));
+    Press(Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(w.box("GearRatioBox")->selectedText(), QStringLiteral("38"));
+}
+
+// A middle click keeps the desktop's meaning: the primary selection goes in
+// where the pointer is, nothing selected first; the box left still runs.
+void BoxEventsTest::middleClickPastesThePrimarySelectionAtThePointer() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) QSKIP("this display has no primary selection");
+    Window w;
+    SelectAllAndType(QStringLiteral("19200"));
+    clipboard->setText(QStringLiteral("7"), QClipboard::Selection);
+    QLineEdit* gear = w.box("GearRatioBox");
+    ClickAt(gear, QPoint(gear->width() - 4, gear->height() / 2), Qt::MiddleButton);
+    QCOMPARE(w.text("SpeedBox"), QStringLiteral("15.87"));
+    QCOMPARE(QApplication::focusWidget(), gear);
+    QTRY_COMPARE(gear->text(), QStringLiteral("387"));
+    QVERIFY(!gear->hasSelectedText());
+}
+
+// Any length is taken: forty thousand spaces and a digit read as the digit.
+void BoxEventsTest::aBoxTakesTextOfAnyLength() {
+    Window w;
+    const QString text = QString(40000, QLatin1Char(' ')) + QLatin1Char('5');
+    QGuiApplication::clipboard()->setText(text);
+    Click(w.box("GearRatioBox"));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.text("GearRatioBox"), text);
+    ModalBoxCloser closer;
+    Press(Qt::Key_Tab);
+    QVERIFY(closer.boxes().isEmpty());
+    QCOMPARE(w.text("SpeedBox"), QStringLiteral("103.67"));  // 16500 rpm / 5 x 31.416 mm
+    QCOMPARE(w.text("ModelmphBox"), QStringLiteral("589"));
 }
 
 TOVREL_WINDOW_TEST_MAIN(BoxEventsTest)

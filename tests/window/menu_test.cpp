@@ -21,7 +21,7 @@ namespace {
 QStringList VisibleTitles(const QMenuBar* bar) {
     QStringList titles;
     for (const QAction* action : bar->actions()) {
-        if (action->isVisible()) titles << action->text();
+        if (action->isVisible()) titles << action->text().remove(QLatin1Char('&'));
     }
     return titles;
 }
@@ -42,6 +42,11 @@ class MenuTest : public QObject {
     void aboutShowsTwoLinesInAPlainMessage();
     void indexReportsAMissingHelpFileAsABareNumber();
     void exitClosesTheWindowWithoutAsking();
+    void menuTitlesCarryAltKeys();
+    void altKeysOpenTheMenusWithoutLeavingTheBox_data();
+    void altKeysOpenTheMenusWithoutLeavingTheBox();
+    void f1OpensTheHelpAsIndexDoes();
+    void ctrlQClosesTheWindowAsExitDoes();
 };
 
 void MenuTest::menuBarShowsOnlyFileAndHelp() {
@@ -179,6 +184,63 @@ void MenuTest::exitClosesTheWindowWithoutAsking() {
     QVERIFY(closer.boxes().isEmpty());
     // Closing it ends the program's event loop (seen on the running program).
     QVERIFY(w.form().testAttribute(Qt::WA_QuitOnClose));
+}
+
+void MenuTest::menuTitlesCarryAltKeys() {
+    Window w;
+    QCOMPARE(QKeySequence::mnemonic(w.menu("File1")->title()), QKeySequence(Qt::ALT | Qt::Key_F));
+    QCOMPARE(QKeySequence::mnemonic(w.menu("Help1")->title()), QKeySequence(Qt::ALT | Qt::Key_H));
+    QCOMPARE(w.action("Exit1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(w.action("Index1")->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+// Opening a menu from the keyboard is no exit of the box being edited, as
+// with the mouse: no run until the box is really left.
+void MenuTest::altKeysOpenTheMenusWithoutLeavingTheBox_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Alt+F") << Qt::Key_F << "File1";
+    QTest::newRow("Alt+H") << Qt::Key_H << "Help1";
+}
+
+void MenuTest::altKeysOpenTheMenusWithoutLeavingTheBox() {
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, menu);
+    Window w;
+    Type(QStringLiteral("abc"));
+    ModalBoxCloser closer;
+    Press(key, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(w.menu(qPrintable(menu))));
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
+    w.Activate();
+    QTRY_COMPARE(QApplication::focusWidget(), w.box("RPMBox"));
+    QTest::qWait(100);
+    QVERIFY(closer.boxes().isEmpty());
+    // Leaving the box now is the exit, with its message.
+    Press(Qt::Key_Tab);
+    QCOMPARE(closer.texts(), QStringList{QStringLiteral("Sorry, but what you typed is not a recognisable number.")});
+}
+
+// No help file lies beside this test program: F1 shows the same bare number
+// as Help > Index, and is no exit of the box being edited.
+void MenuTest::f1OpensTheHelpAsIndexDoes() {
+    Window w;
+    Type(QStringLiteral("abc"));
+    ModalBoxCloser closer;
+    Press(Qt::Key_F1);
+    QTRY_COMPARE(closer.texts(), QStringList{"2"});
+    QCOMPARE(w.text("RPMBox"), QStringLiteral("abc"));
+}
+
+void MenuTest::ctrlQClosesTheWindowAsExitDoes() {
+    Window w;
+    Type(QStringLiteral("123"));
+    ModalBoxCloser closer;
+    Press(Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!w.form().isVisible());
+    QVERIFY(closer.boxes().isEmpty());
 }
 
 TOVREL_WINDOW_TEST_MAIN(MenuTest)

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "application.h"
@@ -60,6 +61,11 @@ class ScaleBoxTest : public QObject {
     void backspaceLeavesNoEntryAndTheRunFails();
     void typingAfterBackspaceFailsUntilAnEntryIsSelected();
     void enterAndLeavingTheListRunNothing();
+    void wheelOverTheListWithoutTheFocusDoesNothing();
+    void wheelStepsLikeTheArrowKeysWhenTheListHasTheFocus_data();
+    void wheelStepsLikeTheArrowKeysWhenTheListHasTheFocus();
+    void partWheelStepsAddUpToOneStep_data();
+    void partWheelStepsAddUpToOneStep();
 };
 
 void ScaleBoxTest::choosingWithTheMouseRecalculates() {
@@ -262,6 +268,76 @@ void ScaleBoxTest::enterAndLeavingTheListRunNothing() {
     QCOMPARE(closer.boxes().size(), before);
     QCOMPARE(w.scale()->count(), 9);
     QCOMPARE(w.scale()->currentIndex(), 1);
+}
+
+// A wheel turned over the list on its way elsewhere neither takes the focus
+// (no exit of the box being edited) nor changes the scale.
+void ScaleBoxTest::wheelOverTheListWithoutTheFocusDoesNothing() {
+    Window w;
+    SelectAllAndType(QStringLiteral("abc"));
+    QSignalSpy changes(w.scale(), &tovrel::ScaleBox::changed);
+    ModalBoxCloser closer;
+    TurnWheelOver(w.scale(), -1);
+    TurnWheelOver(w.scale(), 2);
+    QTest::qWait(100);
+    QVERIFY(closer.boxes().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), w.box("RPMBox"));
+    QCOMPARE(w.scale()->currentIndex(), 1);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(w.text("RPMBox"), QStringLiteral("abc"));
+}
+
+// Each notch is one arrow key: one change and one run; nothing past either
+// end of the list.
+void ScaleBoxTest::wheelStepsLikeTheArrowKeysWhenTheListHasTheFocus_data() {
+    QTest::addColumn<int>("notches");  // up when positive
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QString>("mph");
+    QTest::newRow("one down") << -1 << 2 << 1 << "75";
+    QTest::newRow("one up") << 1 << 0 << 1 << "81";
+    QTest::newRow("four down") << -4 << 5 << 4 << "39";
+    QTest::newRow("past the top") << 3 << 0 << 1 << "81";
+    QTest::newRow("past the bottom") << -9 << 8 << 7 << "16";
+}
+
+void ScaleBoxTest::wheelStepsLikeTheArrowKeysWhenTheListHasTheFocus() {
+    QFETCH(int, notches);
+    QFETCH(int, entry);
+    QFETCH(int, runs);
+    QFETCH(QString, mph);
+    Window w;
+    TabIntoScaleList(w);
+    QSignalSpy changes(w.scale(), &tovrel::ScaleBox::changed);
+    TurnWheelOver(w.scale(), notches);
+    QCOMPARE(w.scale()->currentIndex(), entry);
+    QCOMPARE(changes.count(), runs);
+    QCOMPARE(w.text("ModelmphBox"), mph);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.scale()));
+    QVERIFY(!w.scale()->view()->isVisible());
+}
+
+void ScaleBoxTest::partWheelStepsAddUpToOneStep_data() {
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("three thirds down") << QList<int>{-40, -40, -40} << 2 << 1;
+    QTest::newRow("two thirds: nothing yet") << QList<int>{-40, -40} << 1 << 0;
+    QTest::newRow("a step and a half up") << QList<int>{60, 60, 60} << 0 << 1;
+    QTest::newRow("two notches at once") << QList<int>{-240} << 3 << 2;
+    QTest::newRow("turned back before a notch") << QList<int>{-80, 80, -80} << 1 << 0;
+}
+
+void ScaleBoxTest::partWheelStepsAddUpToOneStep() {
+    QFETCH(QList<int>, deltas);
+    QFETCH(int, entry);
+    QFETCH(int, runs);
+    Window w;
+    TabIntoScaleList(w);
+    QSignalSpy changes(w.scale(), &tovrel::ScaleBox::changed);
+    for (int delta : deltas) SendWheelDelta(w.scale(), delta);
+    QCOMPARE(w.scale()->currentIndex(), entry);
+    QCOMPARE(changes.count(), runs);
 }
 
 TOVREL_WINDOW_TEST_MAIN(ScaleBoxTest)

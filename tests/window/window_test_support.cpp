@@ -10,7 +10,12 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QProcess>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <cstdlib>
 
 #include "main_form.h"
 #include "scale_box.h"
@@ -113,6 +118,39 @@ void ChooseFromMenuBar(QMenu* menu, QAction* item) {
     ClickAt(bar, bar->actionGeometry(menu->menuAction()).center());
     if (!QTest::qWaitForWindowExposed(menu)) qFatal("the menu did not open");
     ClickAt(menu, menu->actionGeometry(item).center());
+}
+
+void TurnWheelOver(QWidget* widget, int notches) {
+    // Counts the wheel events the window receives from the window system.
+    class WheelCounter : public QObject {
+      public:
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Wheel) ++seen;
+            return false;
+        }
+    } counter;
+    QWindow* window = widget->window()->windowHandle();
+    window->installEventFilter(&counter);
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    const QString button = notches > 0 ? QStringLiteral("4") : QStringLiteral("5");
+    const int clicks = std::abs(notches);
+    const int status = QProcess::execute(QStringLiteral("xdotool"),
+                                         {QStringLiteral("mousemove"), QString::number(at.x()),
+                                          QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                          QString::number(clicks), QStringLiteral("--delay"), QStringLiteral("30"),
+                                          button});
+    if (status != 0) qFatal("xdotool could not turn the wheel");
+    if (!QTest::qWaitFor([&] { return counter.seen >= clicks; }, 5000)) qFatal("the wheel did not reach the window");
+    window->removeEventFilter(&counter);
+    QCoreApplication::processEvents();
+}
+
+void SendWheelDelta(QWidget* widget, int angleDelta) {
+    const QPointF centre = QRectF(widget->rect()).center();
+    QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 void OpenScaleList(ScaleBox* scale) {

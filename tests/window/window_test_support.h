@@ -82,6 +82,15 @@ void ClickAt(QWidget* widget, QPoint position, Qt::MouseButton button = Qt::Left
 // the bar, then the item in the menu that opens.
 void ChooseFromMenuBar(QMenu* menu, QAction* item);
 
+// Turns the mouse wheel over the middle of a widget as the X server reports
+// a real wheel (xdotool): `notches` clicks, up when positive. Returns once the
+// window has seen them.
+void TurnWheelOver(QWidget* widget, int notches);
+
+// A wheel event of any size, as fine wheels and touchpads send, straight to
+// the widget.
+void SendWheelDelta(QWidget* widget, int angleDelta);
+
 // Opens the scale list with a click on its arrow.
 void OpenScaleList(ScaleBox* scale);
 

@@ -100,4 +100,15 @@ void BM_ParseNumberLongInteger(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseNumberLongInteger)->RangeMultiplier(4)->Range(1 << 12, 1 << 20)->Complexity(benchmark::oN);
 
+// A box takes any length: spaces pasted before a digit, up to and beyond the
+// 40,000 a user was seen to paste.
+void BM_ParseNumberLeadingSpaces(benchmark::State& state) {
+    const std::string text = std::string(static_cast<std::size_t>(state.range(0)), ' ') + "5";
+    for (auto _ : state) benchmark::DoNotOptimize(tovrel::ParseNumber(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ParseNumberLeadingSpaces)
+    ->Arg(2500)->Arg(10000)->Arg(40000)->Arg(160000)->Arg(640000)->Complexity(benchmark::oN);
+
 }  // namespace

@@ -142,8 +142,18 @@ QString RandomUser::Choose() {
                 .arg(QLatin1String(kValueBoxes[target_]), variant_ ? QString() : QStringLiteral("select all and "),
                      Shown(text_));
         }
-        case Action::Tab: return QStringLiteral("Tab");
-        case Action::ShiftTab: return QStringLiteral("Shift+Tab");
+        case Action::Tab:
+        case Action::ShiftTab: {
+            // Now and then the user types straight away, trusting the whole
+            // text of a box entered by Tab to be selected.
+            const std::string_view separator = DecimalSeparator();
+            if (random_.Chance(0.4)) {
+                text_ = RandomBoxText(random_, QString::fromUtf8(separator.data(), static_cast<qsizetype>(separator.size())));
+            }
+            const QString key = action_ == Action::Tab ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab");
+            if (text_.isEmpty()) return key;
+            return QStringLiteral("%1, then type %2 without selecting").arg(key, Shown(text_));
+        }
         case Action::ClickLock:
             target_ = random_.Below(4);
             variant_ = random_.Weighted({7, 1, 1});
@@ -254,11 +264,22 @@ void RandomUser::MoveWithTab(bool forward) {
     } else {
         Press(Qt::Key_Backtab, Qt::ShiftModifier);
     }
-    if (at == kTabOrder.end()) return;
-    const auto count = static_cast<std::ptrdiff_t>(kTabOrder.size());
-    const std::ptrdiff_t next = ((at - kTabOrder.begin()) + (forward ? 1 : count - 1)) % count;
-    CheckFocus(window_.form().findChild<QWidget*>(QLatin1String(kTabOrder[static_cast<std::size_t>(next)])),
-               forward ? "after Tab" : "after Shift+Tab");
+    if (at != kTabOrder.end()) {
+        const auto count = static_cast<std::ptrdiff_t>(kTabOrder.size());
+        const std::ptrdiff_t next = ((at - kTabOrder.begin()) + (forward ? 1 : count - 1)) % count;
+        CheckFocus(window_.form().findChild<QWidget*>(QLatin1String(kTabOrder[static_cast<std::size_t>(next)])),
+                   forward ? "after Tab" : "after Shift+Tab");
+    }
+    auto* entered = qobject_cast<QLineEdit*>(FocusedControl());
+    if (text_.isEmpty() || entered == nullptr) return;
+    // The run of the box left may have rewritten this one; what is typed
+    // must still replace its whole text.
+    MakeWindowActive();
+    TypeText(text_);
+    if (entered->text() != text_) {
+        report_.Fail(QStringLiteral("typed %1 into %2 right after entering it, the box shows %3")
+                         .arg(Shown(text_), entered->objectName(), Shown(entered->text())));
+    }
 }
 
 // Typed over the whole text, or put in where the click left the caret.

@@ -1,7 +1,7 @@
 #include <QIcon>
 
-#include "application.h"
-#include "main_form.h"
+#include "window/application.h"
+#include "window/main_form.h"
 
 int main(int argc, char* argv[]) {
     tovrel::Application app(argc, argv);  // title "Tovrel", decimal separator from the locale

@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "number_text.h"
-#include "recalculate.h"
+#include "calc/number_text.h"
+#include "calc/recalculate.h"
+#include "tests/support/no_op_window.h"
 
 namespace {
 
@@ -55,22 +56,8 @@ void BM_FormatNumber(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatNumber)->DenseRange(0, kResults.size() - 1);
 
-// A window that holds the start texts and forgets whatever is written, so
-// every run does the same work.
-class NoOpWindow final : public tovrel::WindowOperations {
-  public:
-    std::string BoxText(tovrel::ValueBox box) const override {
-        static constexpr std::array<std::string_view, 5> kTexts{"16500", "38", "10", "13.64", "78"};
-        return std::string(kTexts[static_cast<std::size_t>(box)]);
-    }
-    void SetBoxText(tovrel::ValueBox, std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
-    bool IsLocked(tovrel::Lock lock) const override { return lock == tovrel::Lock::Speed; }
-    int SelectedScaleHundredths() const override { return 15240; }
-    void ShowMessage(std::string_view) override {}
-};
-
 void BM_RecalculateRun(benchmark::State& state) {
-    NoOpWindow window;
+    tovrel::test::NoOpWindow window;
     for (auto _ : state) tovrel::Recalculate(window, 0);
 }
 BENCHMARK(BM_RecalculateRun);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "errors.h"
-#include "extended.h"
+#include "calc/errors.h"
+#include "calc/extended.h"
 
 // Extended-precision operations that raise the program's arithmetic faults
 // instead of producing infinities or NaNs. Faults are found by explicit tests

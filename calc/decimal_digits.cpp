@@ -1,4 +1,4 @@
-#include "decimal_digits.h"
+#include "calc/decimal_digits.h"
 
 #include <array>
 #include <bit>
@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "calc/powers_of_ten.h"
+
 namespace tovrel {
 namespace {
 
@@ -16,22 +18,26 @@ __extension__ typedef unsigned __int128 U128;
 // 10^0 … 10^38, every power of ten below 2^128. A table, because a run
 // formats several numbers and dividing 128-bit values by 10 in a loop is
 // what used to dominate the time.
-constexpr std::array<U128, 39> MakePowersOfTen() {
-    std::array<U128, 39> powers{};
-    U128 p = 1;
-    for (auto& slot : powers) {
-        slot = p;
-        p *= 10;
-    }
-    return powers;
-}
-constexpr auto kPowersOfTen = MakePowersOfTen();
+constexpr auto kPowersOfTen = PowersOfTen<U128, 39>();
 
 constexpr U128 Pow10(int n) { return kPowersOfTen[static_cast<std::size_t>(n)]; }
 
 constexpr U128 k10e17 = Pow10(17);
 constexpr U128 k10e18 = Pow10(18);
 constexpr U128 k10e19 = Pow10(19);
+
+// -1, 0 or 1 as a is below, equal to or above b.
+int Compare(U128 a, U128 b) { return a > b ? 1 : (a == b ? 0 : -1); }
+
+// n ÷ divisor, and how the remainder compares with half the divisor: what
+// rounding the quotient to the nearest integer needs.
+struct Quotient {
+    U128 whole;
+    int remainderAgainstHalf;
+};
+Quotient DivideForRounding(U128 n, U128 divisor) {
+    return {n / divisor, Compare((n % divisor) * 2, divisor)};
+}
 
 int BitWidth(U128 n) {
     const auto high = static_cast<std::uint64_t>(n >> 64);
@@ -98,11 +104,8 @@ bool ExactDigits(Extended value, DecimalDigits& out) {
                               digits);
             return true;
         }
-        const U128 divisor = Pow10(digits - DecimalDigits::kCount);
-        const U128 q = n / divisor;
-        const U128 twiceRemainder = (n % divisor) * 2;
-        const int cmp = twiceRemainder > divisor ? 1 : (twiceRemainder == divisor ? 0 : -1);
-        out = RoundTo18(q, cmp, digits);
+        const Quotient q = DivideForRounding(n, Pow10(digits - DecimalDigits::kCount));
+        out = RoundTo18(q.whole, q.remainderAgainstHalf, digits);
         return true;
     }
 
@@ -120,16 +123,13 @@ bool ExactDigits(Extended value, DecimalDigits& out) {
     if (digits < DecimalDigits::kCount) return false;
     const int exponent = digits - 19;
     if (digits == DecimalDigits::kCount) {
-        const int cmp = fractionBits > halfBit ? 1 : (fractionBits == halfBit ? 0 : -1);
-        out = RoundTo18(whole, cmp, exponent);
+        out = RoundTo18(whole, Compare(fractionBits, halfBit), exponent);
         return true;
     }
-    const U128 divisor = Pow10(digits - DecimalDigits::kCount);
-    const U128 q = whole / divisor;
-    const U128 twiceRemainder = (whole % divisor) * 2;
-    int cmp = twiceRemainder > divisor ? 1 : (twiceRemainder == divisor ? 0 : -1);
-    if (cmp == 0 && fractionBits != 0) cmp = 1;
-    out = RoundTo18(q, cmp, exponent);
+    Quotient q = DivideForRounding(whole, Pow10(digits - DecimalDigits::kCount));
+    // Bits below the whole part break a tie upwards.
+    if (q.remainderAgainstHalf == 0 && fractionBits != 0) q.remainderAgainstHalf = 1;
+    out = RoundTo18(q.whole, q.remainderAgainstHalf, exponent);
     return true;
 }
 

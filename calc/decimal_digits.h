@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "extended.h"
+#include "calc/extended.h"
 
 namespace tovrel {
 

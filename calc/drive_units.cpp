@@ -1,6 +1,6 @@
-#include "drive_units.h"
+#include "calc/drive_units.h"
 
-#include "checked_arithmetic.h"
+#include "calc/checked_arithmetic.h"
 
 namespace tovrel {
 

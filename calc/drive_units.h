@@ -1,12 +1,14 @@
 #pragma once
 
-#include "extended.h"
+#include "calc/extended.h"
 
 namespace tovrel {
 
 // Millimetres per minute in one mile per hour: 1609.344 m × 1000 ÷ 60.
 inline constexpr Extended kMmPerMinutePerMph = 26822.4L;
 inline constexpr Extended kTwoPi = 6.283185307179586477L;
+// The model speed is shown in metres per minute and worked in millimetres.
+inline constexpr Extended kMillimetresPerMetre = 1000;
 
 // Half the diameter times 2π (not diameter × π: the two round differently),
 // rounded to double on return.

@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "calc/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,8 @@
 #include <limits>
 #include <locale.h>
 
-#include "decimal_digits.h"
+#include "calc/decimal_digits.h"
+#include "calc/powers_of_ten.h"
 
 namespace tovrel {
 namespace {
@@ -51,17 +52,8 @@ bool IsSingleCodePoint(std::string_view text) {
     return true;
 }
 
-constexpr std::array<Extended, 28> MakePowersOfTen() {
-    std::array<Extended, 28> powers{};
-    Extended p = 1;
-    for (auto& slot : powers) {
-        slot = p;
-        p *= 10;
-    }
-    return powers;
-}
 // 10^0 … 10^27 are exact in a 64-bit mantissa (5^27 < 2^64).
-constexpr auto kExactPowersOfTen = MakePowersOfTen();
+constexpr auto kExactPowersOfTen = PowersOfTen<Extended, 28>();
 
 // The digits of a number with leading zeros removed, and the power of ten
 // that scales them to the value.
@@ -118,6 +110,39 @@ std::optional<Extended> ValueOf(const Significand& number) {
     const Extended value = strtold_l(digits.c_str(), nullptr, cLocale);
     if (std::isinf(value)) return std::nullopt;
     return value;
+}
+
+// The digits a value is shown with: 0.d1 … d(count) × 10^exponent, with at
+// most kPrecision digits and no trailing zeros.
+struct ShownDigits {
+    std::array<char, kPrecision> digits{};  // '0'–'9'
+    int count = 0;
+    int exponent = 0;
+};
+
+// Keeps the first `kept` digits and rounds half away from zero on the next
+// one; a carry out of the first digit leaves the single digit 1 and raises
+// the exponent.
+ShownDigits KeepAndRound(const DecimalDigits& decimal, int kept) {
+    ShownDigits shown;
+    shown.exponent = decimal.exponent;
+    shown.count = kept;
+    for (int i = 0; i < kept; ++i) {
+        shown.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + decimal.digits[static_cast<std::size_t>(i)]);
+    }
+    if (decimal.digits[static_cast<std::size_t>(kept)] >= 5) {
+        int i = kept - 1;
+        while (i >= 0 && shown.digits[static_cast<std::size_t>(i)] == '9') shown.digits[static_cast<std::size_t>(i--)] = '0';
+        if (i >= 0) {
+            ++shown.digits[static_cast<std::size_t>(i)];
+        } else {
+            shown.digits[0] = '1';
+            shown.count = 1;
+            ++shown.exponent;
+        }
+    }
+    while (shown.count > 0 && shown.digits[static_cast<std::size_t>(shown.count - 1)] == '0') --shown.count;
+    return shown;
 }
 
 std::string ZeroText(int decimals, std::string_view separator) {
@@ -196,52 +221,35 @@ std::string FormatNumber(Extended value, int decimals, std::string_view separato
     if (std::fabs(value) < belowHalfLastPlace) return ZeroText(decimals, separator);
 
     const DecimalDigits decimal = ToDecimalDigits(std::fabs(value));
-    int exponent = decimal.exponent;
-    const int kept = std::min(exponent + decimals, kPrecision);
+    const int kept = std::min(decimal.exponent + decimals, kPrecision);
     if (kept < 0) return ZeroText(decimals, separator);
-
-    // Keep `kept` digits and round half away from zero on the next one.
-    std::array<char, kPrecision + 1> digits{};
-    int count = kept;
-    for (int i = 0; i < kept; ++i) digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + decimal.digits[static_cast<std::size_t>(i)]);
-    if (decimal.digits[static_cast<std::size_t>(kept)] >= 5) {
-        int i = kept - 1;
-        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
-        if (i >= 0) {
-            ++digits[static_cast<std::size_t>(i)];
-        } else {
-            digits[0] = '1';  // carry out of the first digit
-            count = 1;
-            ++exponent;
-        }
-    }
-    while (count > 0 && digits[static_cast<std::size_t>(count - 1)] == '0') --count;
-    if (count == 0) return ZeroText(decimals, separator);
+    const ShownDigits shown = KeepAndRound(decimal, kept);
+    if (shown.count == 0) return ZeroText(decimals, separator);
 
     std::string text;
     if (value < 0) text += '-';
-    auto digit = [&](int i) { return i < count ? digits[static_cast<std::size_t>(i)] : '0'; };
+    auto digit = [&](int i) { return i < shown.count ? shown.digits[static_cast<std::size_t>(i)] : '0'; };
 
-    if (exponent > kPrecision) {
-        text += digits[0];
-        if (count > 1) {
+    if (shown.exponent > kPrecision) {
+        text += shown.digits[0];
+        if (shown.count > 1) {
             text += separator;
-            text.append(digits.data() + 1, static_cast<std::size_t>(count - 1));
+            text.append(shown.digits.data() + 1, static_cast<std::size_t>(shown.count - 1));
         }
         text += 'E';
-        text += std::to_string(exponent - 1);
+        text += std::to_string(shown.exponent - 1);
         return text;
     }
 
-    if (exponent <= 0) {
+    if (shown.exponent <= 0) {
         text += '0';
     } else {
-        for (int i = 0; i < exponent; ++i) text += digit(i);
+        for (int i = 0; i < shown.exponent; ++i) text += digit(i);
     }
     if (decimals > 0) {
         text += separator;
         for (int place = 0; place < decimals; ++place) {
-            const int index = exponent + place;  // digit position after the point
+            const int index = shown.exponent + place;  // digit position after the point
             text += index < 0 ? '0' : digit(index);
         }
     }

@@ -1,8 +1,8 @@
-#include "recalculate.h"
+#include "calc/recalculate.h"
 
-#include "checked_arithmetic.h"
-#include "drive_units.h"
-#include "number_text.h"
+#include "calc/checked_arithmetic.h"
+#include "calc/drive_units.h"
+#include "calc/number_text.h"
 
 namespace tovrel {
 namespace {
@@ -11,16 +11,35 @@ using checked::Divide;
 using checked::Multiply;
 using checked::Store;
 
+// How a box's text relates to the working value: the working units in one
+// unit shown, and the decimals shown.
+struct BoxUnit {
+    Extended workingPerShown;
+    int decimals;
+};
+
+BoxUnit UnitOf(ValueBox box) {
+    // Model speed: metres per minute shown, millimetres per minute worked.
+    if (box == ValueBox::Speed) return {kMillimetresPerMetre, 2};
+    return {1, 0};
+}
+
 // Reads one unlocked box. An unreadable text counts as 0 and is reported only
 // when this box is the one the user just left; a value beyond the double
 // range overflows when it is stored.
-double ReadBox(WindowOperations& window, ValueBox box, std::uint8_t source, Extended unitFactor = 1) {
+double ReadBox(WindowOperations& window, ValueBox box, std::uint8_t source) {
     const std::optional<Extended> value = ParseNumber(window.BoxText(box));
     if (!value) {
         if (source == static_cast<std::uint8_t>(box)) window.ShowMessage(kNotANumberMessage);
         return 0;
     }
-    return Store(Multiply(*value, unitFactor));
+    return Store(Multiply(*value, UnitOf(box).workingPerShown));
+}
+
+// Writes a working value into its box, in the box's unit and decimals.
+void WriteAnswer(WindowOperations& window, ValueBox box, double value) {
+    const BoxUnit unit = UnitOf(box);
+    window.SetBoxText(box, FormatNumber(Divide(value, unit.workingPerShown), unit.decimals));
 }
 
 }  // namespace
@@ -41,7 +60,7 @@ void Recalculate(WindowOperations& window, std::uint8_t source) {
     if (!gearLocked) gear = ReadBox(window, ValueBox::GearRatio, source);
     if (!wheelLocked) wheel = ReadBox(window, ValueBox::WheelSize, source);
     if (!speedLocked) {
-        speed = ReadBox(window, ValueBox::Speed, source, 1000);  // metres to millimetres
+        speed = ReadBox(window, ValueBox::Speed, source);
         mph = ReadBox(window, ValueBox::ScaleSpeed, source);
     }
 
@@ -49,18 +68,18 @@ void Recalculate(WindowOperations& window, std::uint8_t source) {
 
     if (!speedLocked && source == static_cast<std::uint8_t>(ValueBox::ScaleSpeed)) {
         speed = Store(ModelSpeedFromScaleSpeed(mph, ratio));
-        window.SetBoxText(ValueBox::Speed, FormatNumber(Divide(speed, 1000), 2));
+        WriteAnswer(window, ValueBox::Speed, speed);
     }
 
     if (motorLocked) {
         rpm = Store(Multiply(Divide(speed, WheelCircumference(wheel)), gear));
-        window.SetBoxText(ValueBox::Rpm, FormatNumber(rpm, 0));
+        WriteAnswer(window, ValueBox::Rpm, rpm);
     } else if (gearLocked) {
         gear = Store(Divide(Multiply(WheelCircumference(wheel), rpm), speed));
-        window.SetBoxText(ValueBox::GearRatio, FormatNumber(gear, 0));
+        WriteAnswer(window, ValueBox::GearRatio, gear);
     } else if (wheelLocked) {
         wheel = Store(Divide(Multiply(Divide(Multiply(speed, gear), rpm), 2), kTwoPi));
-        window.SetBoxText(ValueBox::WheelSize, FormatNumber(wheel, 0));
+        WriteAnswer(window, ValueBox::WheelSize, wheel);
     } else if (speedLocked) {
         // Left to right, as written: the circumference first, so that its
         // overflow is the fault reported when the division fails as well.
@@ -68,8 +87,8 @@ void Recalculate(WindowOperations& window, std::uint8_t source) {
         const double circumference = WheelCircumference(wheel);
         speed = Store(Multiply(circumference, Divide(rpm, gear)));
         mph = Store(ScaleSpeedFromModelSpeed(speed, ratio));
-        window.SetBoxText(ValueBox::Speed, FormatNumber(Divide(speed, 1000), 2));
-        window.SetBoxText(ValueBox::ScaleSpeed, FormatNumber(mph, 0));
+        WriteAnswer(window, ValueBox::Speed, speed);
+        WriteAnswer(window, ValueBox::ScaleSpeed, mph);
     }
 }
 

@@ -24,9 +24,9 @@
 #include <string>
 #include <string_view>
 
-#include "decimal_digits.h"
-#include "fuzz_check.h"
-#include "number_text.h"
+#include "calc/decimal_digits.h"
+#include "fuzz/fuzz_check.h"
+#include "calc/number_text.h"
 
 namespace {
 

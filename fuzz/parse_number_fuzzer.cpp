@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.h"
-#include "number_text.h"
+#include "fuzz/fuzz_check.h"
+#include "calc/number_text.h"
 
 namespace {
 

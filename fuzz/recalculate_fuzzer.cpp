@@ -24,21 +24,19 @@
 #include <string>
 #include <string_view>
 
-#include "fake_window.h"
-#include "fuzz_check.h"
-#include "number_text.h"
-#include "recalculate.h"
-#include "recalculation_model.h"
-#include "scale_table.h"
+#include "tests/support/recording_window.h"
+#include "fuzz/fuzz_check.h"
+#include "calc/number_text.h"
+#include "calc/recalculate.h"
+#include "fuzz/recalculation_model.h"
+#include "calc/scale_table.h"
 
 namespace {
 
 using fuzz::Quoted;
 using fuzz::RunOutcome;
 using fuzz::RunSetup;
-using fuzz::WindowEvent;
-
-constexpr std::string_view kStartTexts[] = {"16500", "38", "10", "13.64", "78"};
+using tovrel::test::WindowEffect;
 
 constexpr std::string_view kInterestingTexts[] = {
     "", "0", "-0", "16500", "38", "10", "13.64", "78", "13,64", "13\xD9\xAB" "64", "abc", " 12 ", ".", "-.", "+",
@@ -72,7 +70,7 @@ RunSetup SetupFromInput(std::string_view input) {
 
     for (std::size_t box = 0; box < setup.texts.size(); ++box) {
         if (input.empty()) {
-            setup.texts[box] = std::string(kStartTexts[box]);
+            setup.texts[box] = std::string(tovrel::test::RecordingWindow::kStartTexts[box]);
             continue;
         }
         const std::size_t lineEnd = std::min(input.find('\n'), input.size());
@@ -97,16 +95,18 @@ std::string Describe(const RunSetup& setup) {
     return text;
 }
 
+int BoxNumber(const WindowEffect& effect) { return static_cast<int>(effect.box); }
+
 std::string Describe(const RunOutcome& outcome) {
     std::string text;
-    for (const WindowEvent& event : outcome.events) {
+    for (const WindowEffect& event : outcome.events) {
         switch (event.kind) {
-            case WindowEvent::Kind::Read: text += "\n    read " + std::to_string(event.box); break;
-            case WindowEvent::Kind::Write:
-                text += "\n    write " + std::to_string(event.box) + " " + Quoted(event.text);
+            case WindowEffect::Kind::ReadBox: text += "\n    read " + std::to_string(BoxNumber(event)); break;
+            case WindowEffect::Kind::WriteBox:
+                text += "\n    write " + std::to_string(BoxNumber(event)) + " " + Quoted(event.text);
                 break;
-            case WindowEvent::Kind::Message: text += "\n    message"; break;
-            case WindowEvent::Kind::ScaleLookup: text += "\n    scale lookup"; break;
+            case WindowEffect::Kind::Message: text += "\n    message"; break;
+            case WindowEffect::Kind::ScaleLookup: text += "\n    scale lookup"; break;
         }
     }
     text += "\n    " + (outcome.fault ? "fault " + Quoted(*outcome.fault) : std::string("completed"));
@@ -131,17 +131,17 @@ void CheckRules(const RunSetup& setup, const RunOutcome& actual) {
     const long solved = first == locks.end() ? -1 : first - locks.begin();
     const bool scaleSpeedInput = !locks[3] && setup.source == 4;
     int messages = 0;
-    for (const WindowEvent& event : actual.events) {
-        if (event.kind == WindowEvent::Kind::Write) {
-            const bool allowed = event.box == solved || (solved == 3 && event.box == 4) ||
-                                 (scaleSpeedInput && event.box == 3);
-            FUZZ_CHECK(allowed, "box %d written: %s", event.box, where.c_str());
+    for (const WindowEffect& event : actual.events) {
+        if (event.kind == WindowEffect::Kind::WriteBox) {
+            const bool allowed = BoxNumber(event) == solved || (solved == 3 && BoxNumber(event) == 4) ||
+                                 (scaleSpeedInput && BoxNumber(event) == 3);
+            FUZZ_CHECK(allowed, "box %d written: %s", BoxNumber(event), where.c_str());
         }
-        if (event.kind == WindowEvent::Kind::Read) {
-            const int lock = event.box == 4 ? 3 : event.box;
-            FUZZ_CHECK(!locks[static_cast<std::size_t>(lock)], "locked box %d read: %s", event.box, where.c_str());
+        if (event.kind == WindowEffect::Kind::ReadBox) {
+            const int lock = BoxNumber(event) == 4 ? 3 : BoxNumber(event);
+            FUZZ_CHECK(!locks[static_cast<std::size_t>(lock)], "locked box %d read: %s", BoxNumber(event), where.c_str());
         }
-        if (event.kind == WindowEvent::Kind::Message) {
+        if (event.kind == WindowEffect::Kind::Message) {
             ++messages;
             FUZZ_CHECK(event.text == kNotANumber, "unexpected message %s: %s", Quoted(event.text).c_str(),
                        where.c_str());
@@ -159,7 +159,7 @@ void CheckRules(const RunSetup& setup, const RunOutcome& actual) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const RunSetup setup = SetupFromInput(std::string_view(reinterpret_cast<const char*>(data), size));
 
-    fuzz::FakeWindow window;
+    tovrel::test::RecordingWindow window;
     window.texts = setup.texts;
     window.locks = setup.locks;
     window.selectedHundredths = setup.selectedHundredths;
@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception& error) {
         actual.fault = error.what();
     }
-    actual.events = window.events;
+    actual.events = window.effects;
 
     CheckRules(setup, actual);
     const RunOutcome expected = fuzz::ExpectedRun(setup);

@@ -1,9 +1,9 @@
-#include "recalculation_model.h"
+#include "fuzz/recalculation_model.h"
 
 #include <cfenv>
 #include <string_view>
 
-#include "number_text.h"
+#include "calc/number_text.h"
 
 #ifdef __clang__
 #pragma STDC FENV_ACCESS ON
@@ -82,11 +82,11 @@ class Run {
     // An unreadable text counts as 0, with a message only for the box the
     // user just left.
     double Read(Box box, long double unitFactor = 1) {
-        outcome_.events.push_back({WindowEvent::Kind::Read, box, {}});
+        outcome_.events.push_back(tovrel::test::ReadBox(static_cast<tovrel::ValueBox>(box)));
         const std::optional<long double> value = tovrel::ParseNumber(setup_.texts[box], setup_.separator);
         if (!value) {
             if (setup_.source == box) {
-                outcome_.events.push_back({WindowEvent::Kind::Message, -1, std::string(kNotANumber)});
+                outcome_.events.push_back(tovrel::test::Message(kNotANumber));
             }
             return 0;
         }
@@ -94,8 +94,8 @@ class Run {
     }
 
     void Write(Box box, long double value, int decimals) {
-        outcome_.events.push_back(
-            {WindowEvent::Kind::Write, box, tovrel::FormatNumber(value, decimals, setup_.separator)});
+        outcome_.events.push_back(tovrel::test::WriteBox(static_cast<tovrel::ValueBox>(box),
+                                                         tovrel::FormatNumber(value, decimals, setup_.separator)));
     }
 
     void Steps() {
@@ -108,7 +108,7 @@ class Run {
             mph = Read(kMph);
         }
 
-        outcome_.events.push_back({WindowEvent::Kind::ScaleLookup, -1, {}});
+        outcome_.events.push_back(tovrel::test::ScaleLookup());
         if (!setup_.selectedHundredths) throw Fault{"List index out of bounds (-1)"};
         const double ratio = Stored(Over(*setup_.selectedHundredths, 100));
 

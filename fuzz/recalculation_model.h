@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_window.h"
+#include "tests/support/recording_window.h"
 
 namespace fuzz {
 
@@ -21,7 +21,7 @@ struct RunSetup {
 };
 
 struct RunOutcome {
-    std::vector<WindowEvent> events;
+    std::vector<tovrel::test::WindowEffect> events;
     std::optional<std::string> fault;  // the message of the exception that ended the run
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the program, tests and benchmarks into build/.
+# Configures and builds the programs, tests and benchmarks into build/.
+# Arguments go to the build: scripts/build.sh --target tovrel builds just that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build build --parallel "$(nproc)"
+cmake --preset default >/dev/null
+cmake --build --preset default --parallel "$(nproc)" "$@"

@@ -4,23 +4,32 @@
 # report or broken property fails the script; the input that caused it is
 # kept in build-fuzz/artifacts/ (replay it by passing it to the target).
 #
-#   scripts/fuzz.sh                       # every target, 60 seconds each
-#   scripts/fuzz.sh 900 recalculate_fuzzer
+#   scripts/fuzz.sh                         # every target, TOVREL_FUZZ_SECONDS each (30)
+#   scripts/fuzz.sh 900 recalculate_fuzzer  # a long hunt: one target for 15 minutes
 #
 # Run scripts/setup.sh first on a fresh machine (it installs clang and its
 # fuzzing runtime).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds="${1:-60}"
-shift || true
+# The time each target runs in the test command; a number as the first
+# argument overrides it.
+seconds="${TOVREL_FUZZ_SECONDS:-30}"
+if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
+    seconds=$1
+    shift
+fi
 targets=("$@")
 ((${#targets[@]})) || targets=(parse_number_fuzzer format_number_fuzzer recalculate_fuzzer)
 
-build="${TOVREL_FUZZ_DIR:-build-fuzz}"  # TOVREL_FUZZ_DIR may name another folder
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTOVREL_BUILD_FUZZERS=ON -DTOVREL_BUILD_GUI=OFF -DBUILD_TESTING=OFF -DTOVREL_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --parallel 2 --target "${targets[@]}"
+build=build-fuzz
+if [[ -n "${TOVREL_FUZZ_DIR:-}" ]]; then  # another folder, for a hunt beside the usual one
+    build=$TOVREL_FUZZ_DIR
+    cmake --preset fuzz -B "$build" >/dev/null
+else
+    cmake --preset fuzz >/dev/null
+fi
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
 mkdir -p "$build/artifacts" "$build/logs"
 for target in "${targets[@]}"; do

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite.
+# Installs what is missing, builds everything and runs the whole test suite:
+# the sanitizer build and its tests, a short run of every fuzz target, then
+# the normal build and its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/sanitize.sh   # sanitizer build (build-asan/) and its tests
-scripts/fuzz.sh 60    # each fuzz target for a minute (build-fuzz/)
+scripts/sanitize.sh
+scripts/fuzz.sh
 scripts/build.sh
-cd build
-ctest --output-on-failure --timeout 600
+ctest --preset default

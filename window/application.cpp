@@ -1,9 +1,9 @@
-#include "application.h"
+#include "window/application.h"
 
 #include <exception>
 
-#include "decimal_symbol.h"
-#include "message_boxes.h"
+#include "window/decimal_symbol.h"
+#include "window/message_boxes.h"
 
 namespace tovrel {
 

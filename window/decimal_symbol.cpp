@@ -1,9 +1,9 @@
-#include "decimal_symbol.h"
+#include "window/decimal_symbol.h"
 
 #include <langinfo.h>
 #include <locale.h>
 
-#include "number_text.h"
+#include "calc/number_text.h"
 
 namespace tovrel {
 

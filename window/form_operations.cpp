@@ -1,18 +1,13 @@
-#include "form_operations.h"
+#include "window/form_operations.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "message_boxes.h"
-#include "scale_box.h"
+#include "window/message_boxes.h"
+#include "window/qt_text.h"
+#include "window/scale_box.h"
 
 namespace tovrel {
-namespace {
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
-
 FormOperations::FormOperations(std::array<QLineEdit*, 5> valueBoxes, std::array<QCheckBox*, 4> lockBoxes,
                                const ScaleBox& scaleBox)
     : valueBoxes_(valueBoxes), lockBoxes_(lockBoxes), scaleBox_(scaleBox) {}
@@ -22,13 +17,13 @@ std::string FormOperations::BoxText(ValueBox box) const {
 }
 
 void FormOperations::SetBoxText(ValueBox box, std::string_view text) {
-    valueBoxes_[static_cast<std::size_t>(box)]->setText(FromUtf8(text));
+    valueBoxes_[static_cast<std::size_t>(box)]->setText(ToQString(text));
 }
 
 bool FormOperations::IsLocked(Lock lock) const { return lockBoxes_[static_cast<std::size_t>(lock)]->isChecked(); }
 
 int FormOperations::SelectedScaleHundredths() const { return scaleBox_.SelectedData(); }
 
-void FormOperations::ShowMessage(std::string_view text) { ShowPlainMessage(FromUtf8(text)); }
+void FormOperations::ShowMessage(std::string_view text) { ShowPlainMessage(ToQString(text)); }
 
 }  // namespace tovrel

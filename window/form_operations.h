@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "recalculate.h"
+#include "calc/recalculate.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "help_opener.h"
+#include "window/help_opener.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,6 +18,8 @@ constexpr int kFileNotFound = 2;
 constexpr int kAccessDenied = 5;
 constexpr int kNoAssociation = 31;
 constexpr int kLaunchFailed = 0;  // the shell's catch-all for "could not do it"
+static_assert(HelpOpened(kOpened) && !HelpOpened(kFileNotFound) && !HelpOpened(kAccessDenied) &&
+              !HelpOpened(kNoAssociation) && !HelpOpened(kLaunchFailed));
 
 const QString kHelpFileName = QStringLiteral("tovrel.chm");
 const QString kHelpMimeType = QStringLiteral("application/vnd.ms-htmlhelp");

@@ -14,6 +14,11 @@ namespace tovrel {
 // that can be seen in advance is decided before anything is launched.
 int OpenHelpFile(const QString& programFolder);
 
+// Whether a code from OpenHelpFile means the help was handed to the viewer:
+// as with the old shell, anything above 32; 32 and below are failures, which
+// the user is shown as the bare number.
+constexpr bool HelpOpened(int code) { return code > 32; }
+
 // The folder of the running program's real executable (links resolved),
 // without a trailing separator; "" for a program in the root folder.
 QString ProgramFolder();

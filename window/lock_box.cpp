@@ -1,9 +1,9 @@
-#include "lock_box.h"
+#include "window/lock_box.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 
-#include "message_boxes.h"
+#include "window/message_boxes.h"
 
 namespace tovrel {
 

@@ -1,11 +1,13 @@
-#include "main_form.h"
+#include "window/main_form.h"
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,13 +15,14 @@
 #include <QShowEvent>
 #include <QStyle>
 
-#include "form_operations.h"
-#include "help_opener.h"
-#include "layout_font.h"
-#include "message_boxes.h"
-#include "scale_table.h"
+#include "window/form_operations.h"
+#include "window/help_opener.h"
+#include "window/layout_font.h"
+#include "window/message_boxes.h"
+#include "window/qt_text.h"
+#include "calc/scale_table.h"
 #include "ui_main_form.h"
-#include "value_edit.h"
+#include "window/value_edit.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -95,7 +98,7 @@ void TMainForm::ChooseFont() {
     for (const QLabel* label : findChildren<QLabel*>()) texts.push_back({label->text(), tovrel::RoomRightOf(*label)});
     const int scaleRoom = ui_->ScaleBox->TextRoom();
     for (const tovrel::ScaleEntry& entry : tovrel::kScaleTable) {
-        texts.push_back({QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size())), scaleRoom});
+        texts.push_back({tovrel::ToQString(entry.text), scaleRoom});
     }
     setFont(tovrel::FitFont(font(), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")},
                             texts));
@@ -149,7 +152,7 @@ void TMainForm::LoadScales() {
     const QString text = ui_->ScaleBox->currentText();
     ui_->ScaleBox->clear();
     for (const tovrel::ScaleEntry& entry : tovrel::kScaleTable) {
-        ui_->ScaleBox->addItem(QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size())),
+        ui_->ScaleBox->addItem(tovrel::ToQString(entry.text),
                               entry.hundredths);
     }
     ui_->ScaleBox->setCurrentIndex(-1);
@@ -161,34 +164,26 @@ void TMainForm::FormShow() {
     ui_->ScaleBox->setCurrentIndex(static_cast<int>(tovrel::kDefaultScaleIndex));
 }
 
+// One exit handler serves all five value boxes; each box's Tag is its source
+// number, which tells the run what the user just left.
 void TMainForm::RPMBoxExit(QLineEdit* sender) {
     if (sender->text().isEmpty()) sender->setText(QStringLiteral("0"));
     Recalculate(static_cast<std::uint8_t>(sender->property("Tag").toInt() & 0xFF));
 }
 
-void TMainForm::MotorLockedMouseUp() {
-    ui_->GearLocked->setChecked(false);
-    ui_->WheelLocked->setChecked(false);
-    ui_->SpeedLocked->setChecked(false);
+// A lock handler clears the other three lock boxes and leaves its own alone;
+// the new lock takes effect at the next run.
+void TMainForm::ClearLocks(std::initializer_list<QCheckBox*> others) {
+    for (QCheckBox* lock : others) lock->setChecked(false);
 }
 
-void TMainForm::GearLockedMouseUp() {
-    ui_->MotorLocked->setChecked(false);
-    ui_->WheelLocked->setChecked(false);
-    ui_->SpeedLocked->setChecked(false);
-}
+void TMainForm::MotorLockedMouseUp() { ClearLocks({ui_->GearLocked, ui_->WheelLocked, ui_->SpeedLocked}); }
 
-void TMainForm::WheelLockedMouseUp() {
-    ui_->GearLocked->setChecked(false);
-    ui_->MotorLocked->setChecked(false);
-    ui_->SpeedLocked->setChecked(false);
-}
+void TMainForm::GearLockedMouseUp() { ClearLocks({ui_->MotorLocked, ui_->WheelLocked, ui_->SpeedLocked}); }
 
-void TMainForm::SpeedLockedMouseUp() {
-    ui_->GearLocked->setChecked(false);
-    ui_->WheelLocked->setChecked(false);
-    ui_->MotorLocked->setChecked(false);
-}
+void TMainForm::WheelLockedMouseUp() { ClearLocks({ui_->GearLocked, ui_->MotorLocked, ui_->SpeedLocked}); }
+
+void TMainForm::SpeedLockedMouseUp() { ClearLocks({ui_->GearLocked, ui_->WheelLocked, ui_->MotorLocked}); }
 
 void TMainForm::ScaleBoxChange() { Recalculate(tovrel::kScaleListSource); }
 
@@ -208,5 +203,5 @@ void TMainForm::About1Click() {
 
 void TMainForm::Index1Click() {
     const int result = tovrel::OpenHelpFile(tovrel::ProgramFolder());
-    if (result <= 32) tovrel::ShowPlainMessage(QString::number(result));
+    if (!tovrel::HelpOpened(result)) tovrel::ShowPlainMessage(QString::number(result));
 }

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include <QMainWindow>
 #include <QPointer>
 
 class QAction;
+class QCheckBox;
 class QLineEdit;
 
 namespace Ui {
@@ -25,6 +27,10 @@ class TMainForm : public QMainWindow {
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
     // Reads the boxes, solves for the first checked lock and writes the
     // answer; `source` names what the user just changed (0-4 a value box by
     // its Tag, 5 the scale list). Arithmetic faults and the list error leave
@@ -49,15 +55,12 @@ class TMainForm : public QMainWindow {
     void About1Click();
     void Index1Click();
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-
-  private:
     void BindEvents();
     void ChooseFont();
     void FitLabelsToText();
     void CentreOnScreen();
     void FocusMoved(QWidget* now);
+    void ClearLocks(std::initializer_list<QCheckBox*> others);
     std::array<QLineEdit*, 5> ValueBoxes() const;
 
     std::unique_ptr<Ui::TMainForm> ui_;  // the controls, from the form description

@@ -1,4 +1,4 @@
-#include "message_boxes.h"
+#include "window/message_boxes.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -6,7 +6,7 @@
 #include <QShowEvent>
 #include <QStyle>
 
-#include "error_text.h"
+#include "calc/error_text.h"
 
 namespace tovrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "scale_box.h"
+#include "window/scale_box.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -8,7 +8,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "errors.h"
+#include "calc/errors.h"
+#include "window/scale_box_accessible.h"
 
 namespace tovrel {
 namespace {
@@ -25,6 +26,7 @@ bool IsTypedText(const QKeyEvent* event) {
 }  // namespace
 
 ScaleBox::ScaleBox(QWidget* parent) : QComboBox(parent) {
+    InstallScaleBoxAccessibility();
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);

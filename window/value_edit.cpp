@@ -1,4 +1,4 @@
-#include "value_edit.h"
+#include "window/value_edit.h"
 
 #include <limits>
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Start-up time and memory of Tovrel beside a bare Qt window (the yardstick)
-# and the same window with one label, on a virtual X display of their own. Usage: bench/startup/run_startup_bench.sh [BUILD_DIR] [RUNS]
+# and the same window with one label, on a virtual X display of their own.
+#
+#   bench/startup/run_startup_bench.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-15}
-exec xvfb-run -a -s "-screen 0 1024x768x24" \
+exec "$(dirname "$0")/../../scripts/with_xvfb.sh" \
     "$build/bench/startup/tovrel_startup_bench" --runs "$runs" \
     "$build/bench/startup/tovrel_bare_window" "$build/bench/startup/tovrel_text_window" "$build/tovrel"

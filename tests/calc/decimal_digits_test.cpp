@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "decimal_digits.h"
+#include "calc/decimal_digits.h"
 
 namespace {
 

@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "number_text.h"
-#include "scoped_separator.h"
+#include "calc/number_text.h"
+#include "tests/support/scoped_separator.h"
+
+using namespace tovrel::test;
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "drive_units.h"
-#include "errors.h"
+#include "calc/drive_units.h"
+#include "calc/errors.h"
 
 namespace {
 

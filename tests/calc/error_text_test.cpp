@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "error_text.h"
+#include "calc/error_text.h"
 
 namespace {
 

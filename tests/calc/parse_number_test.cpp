@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "number_text.h"
-#include "scoped_separator.h"
+#include "calc/number_text.h"
+#include "tests/support/scoped_separator.h"
+
+using namespace tovrel::test;
 
 namespace {
 

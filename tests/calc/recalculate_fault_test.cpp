@@ -7,11 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "error_text.h"
-#include "errors.h"
-#include "recalculate.h"
-#include "recording_window.h"
-#include "scoped_separator.h"
+#include "calc/error_text.h"
+#include "calc/errors.h"
+#include "calc/recalculate.h"
+#include "tests/calc/run_expectations.h"
+#include "tests/support/recording_window.h"
+#include "tests/support/scoped_separator.h"
+
+using namespace tovrel::test;
 
 // These runs end in an arithmetic fault or the list error. The effects show
 // where each run stopped: nothing is read, shown or written after the fault.

@@ -4,9 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "recalculate.h"
-#include "recording_window.h"
-#include "scoped_separator.h"
+#include "calc/recalculate.h"
+#include "tests/calc/run_expectations.h"
+#include "tests/support/recording_window.h"
+#include "tests/support/scoped_separator.h"
+
+using namespace tovrel::test;
 
 namespace {
 

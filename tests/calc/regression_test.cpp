@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "number_text.h"
-#include "recalculate.h"
-#include "recording_window.h"
-#include "scoped_separator.h"
+#include "calc/errors.h"
+#include "calc/number_text.h"
+#include "calc/recalculate.h"
+#include "tests/support/recording_window.h"
+#include "tests/support/scoped_separator.h"
+
+using namespace tovrel::test;
 
 // Faults the fuzz targets found, each pinned with the input that showed it
 // and the cases next to it. Their fuzz inputs sit in fuzz/corpus as well.

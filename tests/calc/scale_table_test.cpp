@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "drive_units.h"
-#include "scale_table.h"
+#include "calc/drive_units.h"
+#include "calc/scale_table.h"
 
 namespace {
 

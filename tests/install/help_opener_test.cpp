@@ -20,7 +20,7 @@
 #include <optional>
 #include <unistd.h>
 
-#include "help_opener.h"
+#include "window/help_opener.h"
 
 using tovrel::OpenHelpFile;
 using tovrel::ProgramFolder;

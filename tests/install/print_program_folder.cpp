@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include "help_opener.h"
+#include "window/help_opener.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);

@@ -1,4 +1,4 @@
-#include "box_dismisser.h"
+#include "tests/soak/box_dismisser.h"
 
 #include <algorithm>
 

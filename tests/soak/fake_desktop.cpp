@@ -1,11 +1,11 @@
-#include "fake_desktop.h"
+#include "tests/soak/fake_desktop.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTextStream>
 #include <QThread>
 
-#include "help_opener.h"
+#include "window/help_opener.h"
 
 namespace tovrel::soak {
 namespace {

@@ -1,8 +1,8 @@
-#include "random_text.h"
+#include "tests/soak/random_text.h"
 
 #include <vector>
 
-#include "random_source.h"
+#include "tests/soak/random_source.h"
 
 namespace tovrel::soak {
 namespace {

@@ -1,4 +1,4 @@
-#include "random_user.h"
+#include "tests/soak/random_user.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -11,19 +11,19 @@
 #include <QTest>
 #include <QWindow>
 
-#include "box_dismisser.h"
-#include "fake_desktop.h"
-#include "lock_box.h"
-#include "main_form.h"
-#include "number_text.h"
-#include "random_source.h"
-#include "random_text.h"
-#include "recalculate.h"
-#include "scale_box.h"
-#include "scale_field_model.h"
-#include "scale_table.h"
-#include "soak_report.h"
-#include "window_test_support.h"
+#include "tests/soak/box_dismisser.h"
+#include "tests/soak/fake_desktop.h"
+#include "window/lock_box.h"
+#include "window/main_form.h"
+#include "calc/number_text.h"
+#include "tests/soak/random_source.h"
+#include "tests/soak/random_text.h"
+#include "calc/recalculate.h"
+#include "window/scale_box.h"
+#include "tests/soak/scale_field_model.h"
+#include "calc/scale_table.h"
+#include "tests/soak/soak_report.h"
+#include "tests/window/window_test_support.h"
 
 namespace tovrel::soak {
 namespace {
@@ -32,8 +32,6 @@ using test::Click;
 using test::ClickAt;
 using test::Press;
 
-constexpr std::array<const char*, 5> kValueBoxes = {"RPMBox", "GearRatioBox", "WheelSizeBox", "SpeedBox",
-                                                    "ModelmphBox"};
 constexpr std::array<const char*, 4> kLocks = {"MotorLocked", "GearLocked", "WheelLocked", "SpeedLocked"};
 // The window's controls in tab order; Tab from the last goes to the first.
 constexpr std::array<const char*, 10> kTabOrder = {"RPMBox",      "MotorLocked", "GearRatioBox", "GearLocked",
@@ -44,13 +42,7 @@ constexpr std::array<const char*, 10> kTabOrder = {"RPMBox",      "MotorLocked",
 constexpr std::array<const char*, 6> kMotorItems = {"Faulhaber08161", "Faulhaber10161",      "Mashima9161",
                                                     "Mashima9191",    "Veskor6vMicroMotor1", "Readthisfirst1"};
 
-const QString kAboutText = QStringLiteral("Tovrel 1.0 by the Tovrel developers, 2026\nhttps://tovrel.example.org/");
-const QStringList kFaultTexts = {
-    QStringLiteral("Floating point division by zero."),
-    QStringLiteral("Invalid floating point operation."),
-    QStringLiteral("Floating point overflow."),
-    QStringLiteral("List index out of bounds (-1)"),
-};
+const QStringList kFaultTexts = {test::kDivisionByZero, test::kInvalidOperation, test::kOverflow, test::kNoEntry};
 
 // How long a menu or the scale list may take to open or close.
 constexpr int kPopupWaitMs = 3000;
@@ -110,7 +102,7 @@ QString Describe(const QObject* object) {
 RandomUser::RandomUser(test::Window& window, RandomSource& random, BoxDismisser& boxes, FakeDesktop& desktop,
                        SoakReport& report)
     : window_(window), random_(random), boxes_(boxes), desktop_(desktop), report_(report) {
-    for (std::size_t i = 0; i < kValueBoxes.size(); ++i) valueBoxes_[i] = window.box(kValueBoxes[i]);
+    for (std::size_t i = 0; i < test::kValueBoxNames.size(); ++i) valueBoxes_[i] = window.box(test::kValueBoxNames[i]);
     for (std::size_t i = 0; i < kLocks.size(); ++i) locks_[i] = window.lock(kLocks[i]);
     QObject::connect(window.scale(), &ScaleBox::changed, [this] { ++scaleChanges_; });
     // The Motor menu is hidden in the program; the user here can see it.
@@ -139,7 +131,7 @@ QString RandomUser::Choose() {
             variant_ = random_.Chance(0.2) ? 1 : 0;
             text_ = RandomBoxText(random_, QString::fromUtf8(separator.data(), static_cast<qsizetype>(separator.size())));
             return QStringLiteral("click into %1, %2type %3")
-                .arg(QLatin1String(kValueBoxes[target_]), variant_ ? QString() : QStringLiteral("select all and "),
+                .arg(QLatin1String(test::kValueBoxNames[target_]), variant_ ? QString() : QStringLiteral("select all and "),
                      Shown(text_));
         }
         case Action::Tab:
@@ -576,7 +568,7 @@ void RandomUser::CheckBoxesShown(int mark) {
             known = true;
             icon = QMessageBox::Critical;
         } else if (action_ == Action::About) {
-            known = box.text == kAboutText;
+            known = box.text == test::kAboutText;
         } else if (action_ == Action::HelpIndex) {
             known = bareNumber.match(box.text).hasMatch();
         }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "scale_field_model.h"
+#include "tests/soak/scale_field_model.h"
 
 class QCheckBox;
 class QLineEdit;

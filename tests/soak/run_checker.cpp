@@ -1,4 +1,4 @@
-#include "run_checker.h"
+#include "tests/soak/run_checker.h"
 
 #include <algorithm>
 #include <exception>
@@ -12,20 +12,20 @@
 #include <QLineEdit>
 #include <QMenuBar>
 
-#include "box_dismisser.h"
-#include "error_text.h"
-#include "main_form.h"
-#include "scale_box.h"
-#include "scale_table.h"
-#include "soak_application.h"
-#include "soak_report.h"
-#include "window_copy.h"
+#include "tests/soak/box_dismisser.h"
+#include "calc/error_text.h"
+#include "window/main_form.h"
+#include "window/scale_box.h"
+#include "calc/scale_table.h"
+#include "tests/soak/soak_application.h"
+#include "tests/soak/soak_report.h"
+#include "calc/recalculate.h"
+#include "tests/support/recording_window.h"
+#include "tests/window/window_test_support.h"
 
 namespace tovrel::soak {
 namespace {
 
-constexpr std::array<const char*, 5> kValueBoxes = {"RPMBox", "GearRatioBox", "WheelSizeBox", "SpeedBox",
-                                                    "ModelmphBox"};
 constexpr std::array<const char*, 4> kLocks = {"MotorLocked", "GearLocked", "WheelLocked", "SpeedLocked"};
 
 // The motor presets and the motor speed each stands for.
@@ -54,8 +54,8 @@ RunChecker::RunChecker(BoxDismisser& boxes, SoakReport& report) : boxes_(boxes),
 
 void RunChecker::Attach(TMainForm& form) {
     form_ = &form;
-    for (std::size_t i = 0; i < kValueBoxes.size(); ++i) {
-        valueBoxes_[i] = form.findChild<QLineEdit*>(QLatin1String(kValueBoxes[i]));
+    for (std::size_t i = 0; i < test::kValueBoxNames.size(); ++i) {
+        valueBoxes_[i] = form.findChild<QLineEdit*>(QLatin1String(test::kValueBoxNames[i]));
     }
     for (std::size_t i = 0; i < kLocks.size(); ++i) locks_[i] = form.findChild<QCheckBox*>(QLatin1String(kLocks[i]));
     scale_ = form.findChild<ScaleBox*>(QStringLiteral("ScaleBox"));
@@ -139,8 +139,9 @@ void RunChecker::AfterFocusMove() {
 
 void RunChecker::Check(Trigger trigger, int source, const Texts& before, int mark, int presetSpeed) {
     ++checks_;
-    WindowCopy copy;
+    test::RecordingWindow copy;
     for (std::size_t i = 0; i < before.size(); ++i) copy.texts[i] = before[i].toStdString();
+    copy.selectedHundredths.reset();
     int lockCount = 0;
     for (std::size_t i = 0; i < locks_.size(); ++i) {
         copy.locks[i] = locks_[i]->isChecked();
@@ -148,7 +149,7 @@ void RunChecker::Check(Trigger trigger, int source, const Texts& before, int mar
     }
     const int entry = scale_->currentIndex();
     if (entry >= 0 && entry < static_cast<int>(kScaleTable.size())) {
-        copy.hundredths = kScaleTable[static_cast<std::size_t>(entry)].hundredths;
+        copy.selectedHundredths = kScaleTable[static_cast<std::size_t>(entry)].hundredths;
     }
     // What the handler does before it runs the recalculation.
     if (trigger == Trigger::Exit && copy.texts[static_cast<std::size_t>(source)].empty()) {
@@ -164,7 +165,7 @@ void RunChecker::Check(Trigger trigger, int source, const Texts& before, int mar
     }
 
     QStringList expectedBoxes;
-    for (const std::string& message : copy.messages) expectedBoxes << QString::fromStdString(message);
+    for (const std::string& message : copy.Messages()) expectedBoxes << QString::fromStdString(message);
     if (fault) expectedBoxes << *fault;
     QStringList shownBoxes;
     for (const ShownBox& box : boxes_.since(mark)) shownBoxes << box.text;

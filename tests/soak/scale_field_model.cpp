@@ -1,6 +1,6 @@
-#include "scale_field_model.h"
+#include "tests/soak/scale_field_model.h"
 
-#include "scale_table.h"
+#include "calc/scale_table.h"
 
 namespace tovrel::soak {
 namespace {

@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QList>
 
-#include "application.h"
+#include "window/application.h"
 
 namespace tovrel::soak {
 

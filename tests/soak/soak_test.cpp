@@ -13,16 +13,16 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "box_dismisser.h"
-#include "fake_desktop.h"
-#include "main_form.h"
-#include "random_source.h"
-#include "random_user.h"
-#include "run_checker.h"
-#include "soak_application.h"
-#include "soak_report.h"
-#include "watchdog.h"
-#include "window_test_support.h"
+#include "tests/soak/box_dismisser.h"
+#include "tests/soak/fake_desktop.h"
+#include "window/main_form.h"
+#include "tests/soak/random_source.h"
+#include "tests/soak/random_user.h"
+#include "tests/soak/run_checker.h"
+#include "tests/soak/soak_application.h"
+#include "tests/soak/soak_report.h"
+#include "tests/soak/watchdog.h"
+#include "tests/window/window_test_support.h"
 
 using namespace tovrel::soak;
 

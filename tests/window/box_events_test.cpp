@@ -9,16 +9,14 @@
 #include <QTest>
 #include <QWidget>
 
-#include "application.h"
-#include "main_form.h"
-#include "scale_box.h"
-#include "window_test_support.h"
+#include "window/application.h"
+#include "window/main_form.h"
+#include "window/scale_box.h"
+#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 
 namespace {
-
-const QString kNotANumber = QStringLiteral("Sorry, but what you typed is not a recognisable number.");
 
 // How the user leaves the box they typed into.
 enum class Leave { Tab, ShiftTab, ClickSpeedBox, ClickModelmphBox, ClickScaleBox };
@@ -88,14 +86,14 @@ void BoxEventsTest::leavingABoxRuns_data() {
         << "RPMBox" << "  " << Leave::Tab << QStringList{kNotANumber} << QStringList{"  ", "38", "10", "0.00", "0"};
     QTest::newRow("unreadable gear divides by zero")
         << "GearRatioBox" << "x" << Leave::Tab
-        << QStringList{kNotANumber, "Floating point division by zero."}
+        << QStringList{kNotANumber, kDivisionByZero}
         << QStringList{"16500", "x", "10", "13.64", "78"};
     QTest::newRow("zero times a power beyond the range is unreadable")
         << "GearRatioBox" << "0E4999" << Leave::Tab
-        << QStringList{kNotANumber, "Floating point division by zero."}
+        << QStringList{kNotANumber, kDivisionByZero}
         << QStringList{"16500", "0E4999", "10", "13.64", "78"};
     QTest::newRow("gear 0 divides by zero, Shift+Tab")
-        << "GearRatioBox" << "0" << Leave::ShiftTab << QStringList{"Floating point division by zero."}
+        << "GearRatioBox" << "0" << Leave::ShiftTab << QStringList{kDivisionByZero}
         << QStringList{"16500", "0", "10", "13.64", "78"};
     QTest::newRow("unreadable wheel counts as 0, Tab")
         << "WheelSizeBox" << "x" << Leave::Tab << QStringList{kNotANumber} << QStringList{"16500", "38", "x", "0.00", "0"};
@@ -103,7 +101,7 @@ void BoxEventsTest::leavingABoxRuns_data() {
         << "WheelSizeBox" << "x" << Leave::ClickSpeedBox << QStringList{kNotANumber}
         << QStringList{"16500", "38", "x", "0.00", "0"};
     QTest::newRow("motor speed beyond a double overflows")
-        << "RPMBox" << "1E400" << Leave::ClickScaleBox << QStringList{"Floating point overflow."}
+        << "RPMBox" << "1E400" << Leave::ClickScaleBox << QStringList{kOverflow}
         << QStringList{"1E400", "38", "10", "13.64", "78"};
     QTest::newRow("leaving the locked scale speed overwrites it")
         << "ModelmphBox" << "100" << Leave::Tab << QStringList{} << QStringList{"16500", "38", "10", "13.64", "78"};
@@ -126,8 +124,9 @@ void BoxEventsTest::leavingABoxRuns() {
     LeaveBy(w, leave);
 
     QCOMPARE(closer.texts(), messages);
-    const QStringList boxes = {"RPMBox", "GearRatioBox", "WheelSizeBox", "SpeedBox", "ModelmphBox"};
-    for (int i = 0; i < boxes.size(); ++i) QCOMPARE(w.text(qPrintable(boxes[i])), after[i]);
+    for (std::size_t i = 0; i < kValueBoxNames.size(); ++i) {
+        QCOMPARE(w.text(kValueBoxNames[i]), after[static_cast<qsizetype>(i)]);
+    }
 }
 
 void BoxEventsTest::errorBoxShowsCaptionStopIconAndOk() {
@@ -141,7 +140,7 @@ void BoxEventsTest::errorBoxShowsCaptionStopIconAndOk() {
     QCOMPARE(box.caption, QStringLiteral("Tovrel"));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{"OK"});
-    QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
+    QCOMPARE(box.text, kDivisionByZero);
     QVERIFY(box.centredOnScreen);
     // The program carries on: the next run works.
     w.Activate();

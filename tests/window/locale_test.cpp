@@ -7,10 +7,10 @@
 #include <QCheckBox>
 #include <QTest>
 
-#include "application.h"
-#include "decimal_symbol.h"
-#include "main_form.h"
-#include "window_test_support.h"
+#include "window/application.h"
+#include "window/decimal_symbol.h"
+#include "window/main_form.h"
+#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 
@@ -56,7 +56,7 @@ void LocaleTest::aPointIsNotTheDecimalSymbolHere() {
     SelectAllAndType(QStringLiteral("13.64"));
     ModalBoxCloser closer;
     Press(Qt::Key_Tab);
-    QCOMPARE(closer.texts(), QStringList{"Sorry, but what you typed is not a recognisable number."});
+    QCOMPARE(closer.texts(), QStringList{kNotANumber});
     QCOMPARE(w.text("RPMBox"), QStringLiteral("0"));
 }
 

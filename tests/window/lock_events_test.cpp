@@ -6,9 +6,9 @@
 #include <QCheckBox>
 #include <QTest>
 
-#include "application.h"
-#include "main_form.h"
-#include "window_test_support.h"
+#include "window/application.h"
+#include "window/main_form.h"
+#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 
@@ -163,7 +163,7 @@ void LockEventsTest::aMessageFromTheExitRunSpendsTheLockClick() {
     ModalBoxCloser closer;
     Click(w.lock("WheelLocked"));
     QCOMPARE(closer.texts(),
-             (QStringList{"Sorry, but what you typed is not a recognisable number.", "Floating point division by zero."}));
+             (QStringList{kNotANumber, kDivisionByZero}));
     w.Activate();
     QCOMPARE(CheckedLocks(w), QStringLiteral("SpeedLocked"));
     QVERIFY(!w.lock("WheelLocked")->isDown());

@@ -9,10 +9,10 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "application.h"
-#include "help_opener.h"
-#include "main_form.h"
-#include "window_test_support.h"
+#include "window/application.h"
+#include "window/help_opener.h"
+#include "window/main_form.h"
+#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 
@@ -220,7 +220,7 @@ void MenuTest::altKeysOpenTheMenusWithoutLeavingTheBox() {
     QVERIFY(closer.boxes().isEmpty());
     // Leaving the box now is the exit, with its message.
     Press(Qt::Key_Tab);
-    QCOMPARE(closer.texts(), QStringList{QStringLiteral("Sorry, but what you typed is not a recognisable number.")});
+    QCOMPARE(closer.texts(), QStringList{kNotANumber});
 }
 
 // No help file lies beside this test program: F1 shows the same bare number

@@ -6,27 +6,14 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "application.h"
-#include "main_form.h"
-#include "scale_box.h"
-#include "window_test_support.h"
+#include "window/application.h"
+#include "window/main_form.h"
+#include "window/scale_box.h"
+#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 
 namespace {
-
-const QString kDivisionByZero = QStringLiteral("Floating point division by zero.");
-const QString kNoEntry = QStringLiteral("List index out of bounds (-1)");
-
-// A gear of 0 makes every run fail with its own error box, so the boxes count
-// the runs.
-void MakeEveryRunFail(Window& w, ModalBoxCloser& closer) {
-    Click(w.box("GearRatioBox"));
-    SelectAllAndType(QStringLiteral("0"));
-    Click(w.box("SpeedBox"));
-    QCOMPARE(closer.texts(), QStringList{kDivisionByZero});
-    w.Activate();
-}
 
 // Leaves the scale list's field holding exactly the text of entry 1 with no
 // entry selected: a character typed at the end that no entry begins with,
@@ -75,8 +62,8 @@ void RegressionWindowTest::leavingTheScaleListSelectsNothingAndRunsNothing_data(
 void RegressionWindowTest::leavingTheScaleListSelectsNothingAndRunsNothing() {
     QFETCH(QString, how);
     Window w;
+    MakeEveryRunFail(w);
     ModalBoxCloser closer;
-    MakeEveryRunFail(w, closer);
     LeaveEntryTextWithNoEntrySelected(w, closer);
     if (QTest::currentTestFailed()) return;
     const qsizetype before = closer.boxes().size();
@@ -100,8 +87,8 @@ void RegressionWindowTest::leavingTheScaleListSelectsNothingAndRunsNothing() {
 // so closing it again runs once and finds no entry.
 void RegressionWindowTest::openingTheScaleListSelectsNothing() {
     Window w;
+    MakeEveryRunFail(w);
     ModalBoxCloser closer;
-    MakeEveryRunFail(w, closer);
     LeaveEntryTextWithNoEntrySelected(w, closer);
     if (QTest::currentTestFailed()) return;
     const qsizetype before = closer.boxes().size();
@@ -129,8 +116,8 @@ void RegressionWindowTest::bothRunsOfAChoiceInTheListSeeTheNewEntry_data() {
 void RegressionWindowTest::bothRunsOfAChoiceInTheListSeeTheNewEntry() {
     QFETCH(bool, withTheMouse);
     Window w;
+    MakeEveryRunFail(w);
     ModalBoxCloser closer;
-    MakeEveryRunFail(w, closer);
     LeaveEntryTextWithNoEntrySelected(w, closer);
     if (QTest::currentTestFailed()) return;
     const qsizetype before = closer.boxes().size();

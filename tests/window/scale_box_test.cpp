@@ -7,17 +7,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "application.h"
-#include "main_form.h"
-#include "scale_box.h"
-#include "window_test_support.h"
+#include "window/application.h"
+#include "window/main_form.h"
+#include "window/scale_box.h"
+#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 
 namespace {
-
-const QString kDivisionByZero = QStringLiteral("Floating point division by zero.");
-const QString kNoEntry = QStringLiteral("List index out of bounds (-1)");
 
 // Puts the focus into the scale list with its whole text selected, as Tab
 // does (after leaving the last box before it).
@@ -28,17 +25,6 @@ void TabIntoScaleList(Window& w) {
     Press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.scale()));
     QCOMPARE(w.scale()->lineEdit()->selectedText(), w.scale()->currentText());
-}
-
-// A gear of 0 makes every run fail with its own error box, so the boxes count
-// the runs.
-void MakeEveryRunFail(Window& w) {
-    Click(w.box("GearRatioBox"));
-    SelectAllAndType(QStringLiteral("0"));
-    ModalBoxCloser closer;
-    Click(w.box("SpeedBox"));
-    QCOMPARE(closer.texts(), QStringList{kDivisionByZero});
-    w.Activate();
 }
 
 }  // namespace
@@ -95,7 +81,7 @@ void ScaleBoxTest::sourceFiveRunsNeverShowTheNumberMessage() {
     Type(QStringLiteral("x"));  // RPMBox
     ModalBoxCloser closer;
     ChooseScale(w.scale(), 5);
-    QCOMPARE(closer.texts(), QStringList{QStringLiteral("Sorry, but what you typed is not a recognisable number.")});
+    QCOMPARE(closer.texts(), QStringList{kNotANumber});
     QCOMPARE(w.text("SpeedBox"), QStringLiteral("0.00"));
     QCOMPARE(w.text("ModelmphBox"), QStringLiteral("0"));
 }

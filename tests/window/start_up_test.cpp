@@ -1,6 +1,7 @@
 // The window as the user first sees it: texts, locks, scale list, focus, tab
 // order, title and place, and that every text can be read in full.
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
@@ -9,11 +10,11 @@
 #include <QScreen>
 #include <QTest>
 
-#include "application.h"
-#include "layout_font.h"
-#include "main_form.h"
-#include "scale_box.h"
-#include "window_test_support.h"
+#include "window/application.h"
+#include "window/layout_font.h"
+#include "window/main_form.h"
+#include "window/scale_box.h"
+#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 
@@ -33,6 +34,7 @@ class StartUpTest : public QObject {
     void valueBoxesCarryTheirSourceNumbers();
     void everyTextFitsItsControl();
     void controlsHaveAccessibleNames();
+    void scaleListIsAnnouncedByNameWithTheEntryAsValue();
     void onlyOneMainFormExists();
 };
 
@@ -141,9 +143,8 @@ void StartUpTest::shiftTabVisitsThemBackwards() {
 
 void StartUpTest::valueBoxesCarryTheirSourceNumbers() {
     Window w;
-    const QStringList boxes = {"RPMBox", "GearRatioBox", "WheelSizeBox", "SpeedBox", "ModelmphBox"};
-    for (int source = 0; source < boxes.size(); ++source) {
-        QCOMPARE(w.box(qPrintable(boxes[source]))->property("Tag").toInt(), source);
+    for (std::size_t source = 0; source < kValueBoxNames.size(); ++source) {
+        QCOMPARE(w.box(kValueBoxNames[source])->property("Tag").toInt(), static_cast<int>(source));
     }
 }
 
@@ -181,9 +182,29 @@ void StartUpTest::controlsHaveAccessibleNames() {
         {"SpeedLocked", "Lock Speed and Scale Speed"},
         {"ScaleBox", "Scale"},
     };
+    // As assistive technology reads them: through the accessibility tree.
     for (const auto& [name, accessible] : names) {
-        QCOMPARE(w.form().findChild<QWidget*>(QLatin1String(name))->accessibleName(), accessible);
+        QAccessibleInterface* control =
+            QAccessible::queryAccessibleInterface(w.form().findChild<QWidget*>(QLatin1String(name)));
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->text(QAccessible::Name), accessible);
     }
+}
+
+// The scale list is announced by its name, with the entry shown as its
+// value, and the value follows the choice.
+void StartUpTest::scaleListIsAnnouncedByNameWithTheEntryAsValue() {
+    Window w;
+    QAccessibleInterface* scale = QAccessible::queryAccessibleInterface(w.scale());
+    QVERIFY(scale != nullptr);
+    QCOMPARE(scale->role(), QAccessible::ComboBox);
+    QCOMPARE(scale->text(QAccessible::Name), QStringLiteral("Scale"));
+    QCOMPARE(scale->text(QAccessible::Value), QStringLiteral("2mm (1:152.4)"));
+    ChooseScale(w.scale(), 5);
+    QTRY_COMPARE(scale->text(QAccessible::Value), QStringLiteral("4mm (1:76.2)"));
+    QCOMPARE(scale->text(QAccessible::Name), QStringLiteral("Scale"));
+    QVERIFY(scale->actionInterface() != nullptr);
+    QVERIFY(scale->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
 }
 
 void StartUpTest::onlyOneMainFormExists() {

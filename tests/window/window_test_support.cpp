@@ -1,4 +1,4 @@
-#include "window_test_support.h"
+#include "tests/window/window_test_support.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -17,8 +17,8 @@
 
 #include <cstdlib>
 
-#include "main_form.h"
-#include "scale_box.h"
+#include "window/main_form.h"
+#include "window/scale_box.h"
 
 namespace tovrel::test {
 
@@ -68,6 +68,15 @@ QCheckBox* Window::lock(const char* name) const { return form_->findChild<QCheck
 ScaleBox* Window::scale() const { return form_->findChild<ScaleBox*>(QStringLiteral("ScaleBox")); }
 QAction* Window::action(const char* name) const { return form_->findChild<QAction*>(QLatin1String(name)); }
 QMenu* Window::menu(const char* name) const { return form_->findChild<QMenu*>(QLatin1String(name)); }
+
+void MakeEveryRunFail(Window& w) {
+    Click(w.box("GearRatioBox"));
+    SelectAllAndType(QStringLiteral("0"));
+    ModalBoxCloser closer;
+    Click(w.box("SpeedBox"));
+    QCOMPARE(closer.texts(), QStringList{kDivisionByZero});
+    w.Activate();
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <array>
 #include <memory>
 
 class QAction;
@@ -22,6 +23,19 @@ class ScaleBox;
 }  // namespace tovrel
 
 namespace tovrel::test {
+
+// The program's own texts as its message and error boxes show them (the
+// error display adds its full stop).
+inline const QString kNotANumber = QStringLiteral("Sorry, but what you typed is not a recognisable number.");
+inline const QString kDivisionByZero = QStringLiteral("Floating point division by zero.");
+inline const QString kInvalidOperation = QStringLiteral("Invalid floating point operation.");
+inline const QString kOverflow = QStringLiteral("Floating point overflow.");
+inline const QString kNoEntry = QStringLiteral("List index out of bounds (-1)");
+inline const QString kAboutText = QStringLiteral("Tovrel 1.0 by the Tovrel developers, 2026\nhttps://tovrel.example.org/");
+
+// The value boxes' names, by source number.
+inline constexpr std::array<const char*, 5> kValueBoxNames = {"RPMBox", "GearRatioBox", "WheelSizeBox", "SpeedBox",
+                                                              "ModelmphBox"};
 
 // What a modal message box showed.
 struct SeenBox {
@@ -70,6 +84,11 @@ class Window {
   private:
     std::unique_ptr<TMainForm> form_;
 };
+
+// Types a gear of 0 and leaves the box, closing the error box that follows:
+// from then on every run fails with its own error box, so the boxes count
+// the runs.
+void MakeEveryRunFail(Window& w);
 
 // Keys and clicks as the user gives them, to whatever has the focus.
 void Type(const QString& text);

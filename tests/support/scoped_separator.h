@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "number_text.h"
+#include "calc/number_text.h"
+
+namespace tovrel::test {
 
 // Sets the decimal separator for the length of a test and puts the previous
 // one back, so no test leaks its locale into the next.
@@ -34,3 +36,5 @@ inline std::string WithSeparator(std::string_view text, std::string_view separat
     }
     return out;
 }
+
+}  // namespace tovrel::test

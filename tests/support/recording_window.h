@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "errors.h"
-#include "recalculate.h"
-#include "scoped_separator.h"
+#include "calc/errors.h"
+#include "calc/window_operations.h"
+#include "tests/support/scoped_separator.h"
+
+namespace tovrel::test {
 
 // One thing a run did to the window, in the order it happened.
 struct WindowEffect {
@@ -27,8 +29,8 @@ inline WindowEffect ReadBox(tovrel::ValueBox box) { return {WindowEffect::Kind::
 inline WindowEffect WriteBox(tovrel::ValueBox box, std::string text) {
     return {WindowEffect::Kind::WriteBox, box, std::move(text)};
 }
-inline WindowEffect NotANumberMessage() {
-    return {WindowEffect::Kind::Message, tovrel::ValueBox::Rpm, std::string(tovrel::kNotANumberMessage)};
+inline WindowEffect Message(std::string_view text) {
+    return {WindowEffect::Kind::Message, tovrel::ValueBox::Rpm, std::string(text)};
 }
 inline WindowEffect ScaleLookup() { return {WindowEffect::Kind::ScaleLookup, tovrel::ValueBox::Rpm, {}}; }
 
@@ -60,9 +62,10 @@ inline void PrintTo(const WindowEffect& effect, std::ostream* out) {
     }
 }
 
-// A window made of plain values that logs every box read, box write, message
-// and scale lookup. It starts as the program's window does: the five start
-// texts, only the speed pair locked, "2mm (1:152.4)" selected.
+// A window made of plain values, a copy of what the real one holds, that logs
+// every box read, box write, message and scale lookup. It starts as the
+// program's window does: the five start texts, only the speed pair locked,
+// "2mm (1:152.4)" selected.
 class RecordingWindow final : public tovrel::WindowOperations {
   public:
     static constexpr std::array<std::string_view, 5> kStartTexts{"16500", "38", "10", "13.64", "78"};
@@ -108,8 +111,15 @@ class RecordingWindow final : public tovrel::WindowOperations {
         if (!selectedHundredths) throw tovrel::ListIndexError(-1);  // as the scale list does
         return *selectedHundredths;
     }
-    void ShowMessage(std::string_view text) override {
-        effects.push_back({WindowEffect::Kind::Message, tovrel::ValueBox::Rpm, std::string(text)});
+    void ShowMessage(std::string_view text) override { effects.push_back(Message(text)); }
+
+    // The messages shown so far, in order.
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> messages;
+        for (const WindowEffect& effect : effects) {
+            if (effect.kind == WindowEffect::Kind::Message) messages.push_back(effect.text);
+        }
+        return messages;
     }
 };
 
@@ -121,10 +131,4 @@ inline std::vector<WindowEffect> WithSeparator(std::vector<WindowEffect> effects
     return effects;
 }
 
-// Test names for a table case run with "." and with ",".
-struct CaseAndSeparatorName {
-    template <typename Info>
-    std::string operator()(const Info& info) const {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == "." ? "_Point" : "_Comma");
-    }
-};
+}  // namespace tovrel::test

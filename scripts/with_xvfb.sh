@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual X display of its own (Xvfb), 1024 × 768 in true
+# colour: the display the tests, the benchmarks and run.sh use when there is
+# no real one.
+set -euo pipefail
+exec xvfb-run -a -s "-screen 0 1024x768x24" "$@"

@@ -96,6 +96,11 @@ void BM_ParseNumberLeadingSpaces(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ParseNumberLeadingSpaces)
-    ->Arg(2500)->Arg(10000)->Arg(40000)->Arg(160000)->Arg(640000)->Complexity(benchmark::oN);
+    ->Arg(2500)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(160000)
+    ->Arg(640000)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -35,9 +35,7 @@ struct Quotient {
     U128 whole;
     int remainderAgainstHalf;
 };
-Quotient DivideForRounding(U128 n, U128 divisor) {
-    return {n / divisor, Compare((n % divisor) * 2, divisor)};
-}
+Quotient DivideForRounding(U128 n, U128 divisor) { return {n / divisor, Compare((n % divisor) * 2, divisor)}; }
 
 int BitWidth(U128 n) {
     const auto high = static_cast<std::uint64_t>(n >> 64);
@@ -100,8 +98,7 @@ bool ExactDigits(Extended value, DecimalDigits& out) {
         const U128 n = static_cast<U128>(mantissa) << shift;
         const int digits = CountDigits(n);
         if (digits <= DecimalDigits::kCount) {
-            out = FromInteger(static_cast<std::uint64_t>(n * Pow10(DecimalDigits::kCount - digits)),
-                              digits);
+            out = FromInteger(static_cast<std::uint64_t>(n * Pow10(DecimalDigits::kCount - digits)), digits);
             return true;
         }
         const Quotient q = DivideForRounding(n, Pow10(digits - DecimalDigits::kCount));

@@ -4,9 +4,7 @@
 
 namespace tovrel {
 
-double WheelCircumference(double diameter) {
-    return checked::Store(static_cast<Extended>(diameter) / 2 * kTwoPi);
-}
+double WheelCircumference(double diameter) { return checked::Store(static_cast<Extended>(diameter) / 2 * kTwoPi); }
 
 Extended ModelSpeedFromScaleSpeed(Extended mph, Extended ratio) {
     return checked::Divide(checked::Multiply(kMmPerMinutePerMph, mph), ratio);
@@ -16,8 +14,6 @@ Extended ScaleSpeedFromModelSpeed(Extended mmPerMinute, Extended ratio) {
     return checked::Multiply(checked::Divide(mmPerMinute, kMmPerMinutePerMph), ratio);
 }
 
-Extended RatioFromHundredths(int hundredths) {
-    return checked::Divide(hundredths, 100);
-}
+Extended RatioFromHundredths(int hundredths) { return checked::Divide(hundredths, 100); }
 
 }  // namespace tovrel

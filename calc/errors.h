@@ -32,8 +32,7 @@ class OverflowFault : public ArithmeticFault {
 class ListIndexError : public std::out_of_range {
   public:
     explicit ListIndexError(int index)
-        : std::out_of_range("List index out of bounds (" + std::to_string(index) + ")"),
-          index_(index) {}
+        : std::out_of_range("List index out of bounds (" + std::to_string(index) + ")"), index_(index) {}
     int index() const noexcept { return index_; }
 
   private:

@@ -8,7 +8,6 @@ namespace tovrel {
 // rounded to double only when a result is stored.
 using Extended = long double;
 
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "Tovrel needs an 80-bit long double (x86-64)");
+static_assert(std::numeric_limits<Extended>::digits == 64, "Tovrel needs an 80-bit long double (x86-64)");
 
 }  // namespace tovrel

@@ -1,5 +1,6 @@
 #include "calc/number_text.h"
 
+#include <locale.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 
 #include "calc/decimal_digits.h"
 #include "calc/powers_of_ten.h"
@@ -36,9 +36,8 @@ bool IsSingleCodePoint(std::string_view text) {
     if (text.empty()) return false;
     const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[0]));
     if (length == 0 || length != text.size()) return false;
-    if (!std::all_of(text.begin() + 1, text.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-        })) {
+    if (!std::all_of(text.begin() + 1, text.end(),
+                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; })) {
         return false;
     }
     // These leads allow only part of the continuation range: the rest would
@@ -128,11 +127,13 @@ ShownDigits KeepAndRound(const DecimalDigits& decimal, int kept) {
     shown.exponent = decimal.exponent;
     shown.count = kept;
     for (int i = 0; i < kept; ++i) {
-        shown.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + decimal.digits[static_cast<std::size_t>(i)]);
+        shown.digits[static_cast<std::size_t>(i)] =
+            static_cast<char>('0' + decimal.digits[static_cast<std::size_t>(i)]);
     }
     if (decimal.digits[static_cast<std::size_t>(kept)] >= 5) {
         int i = kept - 1;
-        while (i >= 0 && shown.digits[static_cast<std::size_t>(i)] == '9') shown.digits[static_cast<std::size_t>(i--)] = '0';
+        while (i >= 0 && shown.digits[static_cast<std::size_t>(i)] == '9')
+            shown.digits[static_cast<std::size_t>(i--)] = '0';
         if (i >= 0) {
             ++shown.digits[static_cast<std::size_t>(i)];
         } else {

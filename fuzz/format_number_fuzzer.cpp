@@ -12,6 +12,7 @@
 //     2 ('r') 8 raw bytes of a double;
 //     3 ('s') 8 bytes of mantissa and 2 of binary exponent of an extended.
 
+#include <locale.h>
 #include <clocale>
 #include <cmath>
 #include <cstddef>
@@ -19,14 +20,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "calc/decimal_digits.h"
-#include "fuzz/fuzz_check.h"
 #include "calc/number_text.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 
@@ -131,14 +131,12 @@ bool CheckShape(std::string_view text, int decimals, std::string_view separator)
     }
     FUZZ_CHECK(integerDigits == 1 && text[start] != '0', "%s: scientific mantissa not one non-zero digit",
                Quoted(text).c_str());
-    FUZZ_CHECK(fractionDigits == 0 || text[pos - 1] != '0', "%s: trailing zero in the mantissa",
-               Quoted(text).c_str());
+    FUZZ_CHECK(fractionDigits == 0 || text[pos - 1] != '0', "%s: trailing zero in the mantissa", Quoted(text).c_str());
     ++pos;
     const std::size_t exponentDigits = CountDigits(text, pos);
     FUZZ_CHECK(exponentDigits > 0 && pos + exponentDigits == text.size() && text[pos] != '0',
                "%s: exponent not plain digits without a leading zero", Quoted(text).c_str());
-    FUZZ_CHECK(std::atoi(std::string(text.substr(pos)).c_str()) >= 7, "%s: scientific below 1E7",
-               Quoted(text).c_str());
+    FUZZ_CHECK(std::atoi(std::string(text.substr(pos)).c_str()) >= 7, "%s: scientific below 1E7", Quoted(text).c_str());
     return true;
 }
 
@@ -177,14 +175,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(text == withPoint, "%s; with \".\" it is %s", describe(), Quoted(withPoint).c_str());
     tovrel::SetDecimalSeparator(separator);
-    FUZZ_CHECK(tovrel::FormatNumber(value, decimals) == text, "%s; not so through the program's separator",
-               describe());
+    FUZZ_CHECK(tovrel::FormatNumber(value, decimals) == text, "%s; not so through the program's separator", describe());
 
     const bool scientific = CheckShape(text, decimals, separator);
     const std::optional<long double> parsed = tovrel::ParseNumber(text, separator);
     FUZZ_CHECK(parsed, "%s, which does not read back", describe());
-    FUZZ_CHECK(scientific == (std::fabs(*parsed) >= 1e7L), "%s: scientific form must be used from 1E7 up",
-               describe());
+    FUZZ_CHECK(scientific == (std::fabs(*parsed) >= 1e7L), "%s: scientific form must be used from 1E7 up", describe());
 
     if (*parsed == 0) {
         const std::string zero = decimals == 0 ? "0" : "0" + std::string(separator) + "00";

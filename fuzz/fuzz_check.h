@@ -7,15 +7,14 @@
 
 // A broken property ends the run with a message on stderr; libFuzzer then
 // keeps the input that caused it as a crash artifact.
-#define FUZZ_CHECK(condition, ...)                                                          \
-    do {                                                                                    \
-        if (!(condition)) {                                                                 \
-            std::fprintf(stderr, "\nproperty broken: %s\n  at %s:%d\n  ", #condition, __FILE__, \
-                         __LINE__);                                                         \
-            std::fprintf(stderr, __VA_ARGS__);                                              \
-            std::fprintf(stderr, "\n");                                                     \
-            std::abort();                                                                   \
-        }                                                                                   \
+#define FUZZ_CHECK(condition, ...)                                                                         \
+    do {                                                                                                   \
+        if (!(condition)) {                                                                                \
+            std::fprintf(stderr, "\nproperty broken: %s\n  at %s:%d\n  ", #condition, __FILE__, __LINE__); \
+            std::fprintf(stderr, __VA_ARGS__);                                                             \
+            std::fprintf(stderr, "\n");                                                                    \
+            std::abort();                                                                                  \
+        }                                                                                                  \
     } while (false)
 
 namespace fuzz {

@@ -8,18 +8,18 @@
 //   the locale's decimal symbol would be, and the separator is what it chose.
 // The remaining bytes are the text.
 
+#include <locale.h>
 #include <clocale>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <locale.h>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_check.h"
 #include "calc/number_text.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 
@@ -210,16 +210,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(parsed, "%s with separator %s should read as %.21Lg, but failed", Quoted(text).c_str(),
                Quoted(separator).c_str(), *expected);
     FUZZ_CHECK(*parsed == *expected && std::signbit(*parsed) == std::signbit(*expected),
-               "%s with separator %s read as %.21Lg (%La), correctly rounded is %.21Lg (%La)",
-               Quoted(text).c_str(), Quoted(separator).c_str(), *parsed, *parsed, *expected, *expected);
+               "%s with separator %s read as %.21Lg (%La), correctly rounded is %.21Lg (%La)", Quoted(text).c_str(),
+               Quoted(separator).c_str(), *parsed, *parsed, *expected, *expected);
 
     // Another separator in place of this one is no longer part of a number,
     // but reads the same when that other separator is the one in use.
     if (text.find(separator) != std::string_view::npos) {
         const std::string other = separator == "." ? "," : ".";
         const std::string swapped = ReplaceFirst(text, separator, other);
-        FUZZ_CHECK(!tovrel::ParseNumber(swapped, separator), "%s read with separator %s",
-                   Quoted(swapped).c_str(), Quoted(separator).c_str());
+        FUZZ_CHECK(!tovrel::ParseNumber(swapped, separator), "%s read with separator %s", Quoted(swapped).c_str(),
+                   Quoted(separator).c_str());
         const std::optional<long double> parsedSwapped = tovrel::ParseNumber(swapped, other);
         FUZZ_CHECK(parsedSwapped && *parsedSwapped == *parsed, "%s with separator %s does not read as %s did",
                    Quoted(swapped).c_str(), Quoted(other).c_str(), Quoted(text).c_str());

@@ -24,12 +24,12 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/recording_window.h"
-#include "fuzz/fuzz_check.h"
 #include "calc/number_text.h"
 #include "calc/recalculate.h"
-#include "fuzz/recalculation_model.h"
 #include "calc/scale_table.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/recalculation_model.h"
+#include "tests/support/recording_window.h"
 
 namespace {
 
@@ -38,19 +38,23 @@ using fuzz::RunOutcome;
 using fuzz::RunSetup;
 using tovrel::test::WindowEffect;
 
+// clang-format off
 constexpr std::string_view kInterestingTexts[] = {
     "", "0", "-0", "16500", "38", "10", "13.64", "78", "13,64", "13\xD9\xAB" "64", "abc", " 12 ", ".", "-.", "+",
     "5E", "\t5", "1E400", "-1E400", "1E308", "1.7976931348623157E308", "1.8E308", "-1.7976931348623157E308",
     "4.9E-324", "2.2250738585072014E-308", "1E-320", "1E-400", "1E600", "1E4932", "1E5000", "0.01", "0.005",
     "9999999.6", "123456789", "-2.5", "1E7", "0.0000001", "1E-5", "3.183098861837907", "6.283185307179586",
 };
+// clang-format on
 
+// clang-format off
 constexpr std::string_view kFaultMessages[] = {
     "Floating point division by zero",
     "Invalid floating point operation",
     "Floating point overflow",
     "List index out of bounds (-1)",
 };
+// clang-format on
 
 constexpr std::string_view kNotANumber = "Sorry, but what you typed is not a recognisable number.";
 
@@ -119,9 +123,9 @@ void CheckRules(const RunSetup& setup, const RunOutcome& actual) {
     const std::string where = Describe(setup) + Describe(actual);
 
     if (actual.fault) {
-        FUZZ_CHECK(std::find(std::begin(kFaultMessages), std::end(kFaultMessages), *actual.fault) !=
-                       std::end(kFaultMessages),
-                   "unexpected exception: %s", where.c_str());
+        FUZZ_CHECK(
+            std::find(std::begin(kFaultMessages), std::end(kFaultMessages), *actual.fault) != std::end(kFaultMessages),
+            "unexpected exception: %s", where.c_str());
     }
 
     // Writes: the solved quantity's boxes (the first checked lock), and
@@ -139,7 +143,8 @@ void CheckRules(const RunSetup& setup, const RunOutcome& actual) {
         }
         if (event.kind == WindowEffect::Kind::ReadBox) {
             const int lock = BoxNumber(event) == 4 ? 3 : BoxNumber(event);
-            FUZZ_CHECK(!locks[static_cast<std::size_t>(lock)], "locked box %d read: %s", BoxNumber(event), where.c_str());
+            FUZZ_CHECK(!locks[static_cast<std::size_t>(lock)], "locked box %d read: %s", BoxNumber(event),
+                       where.c_str());
         }
         if (event.kind == WindowEffect::Kind::Message) {
             ++messages;
@@ -175,8 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckRules(setup, actual);
     const RunOutcome expected = fuzz::ExpectedRun(setup);
-    FUZZ_CHECK(actual.events == expected.events && actual.fault == expected.fault,
-               "%s\n  run did:%s\n  expected:%s", Describe(setup).c_str(), Describe(actual).c_str(),
-               Describe(expected).c_str());
+    FUZZ_CHECK(actual.events == expected.events && actual.fault == expected.fault, "%s\n  run did:%s\n  expected:%s",
+               Describe(setup).c_str(), Describe(actual).c_str(), Describe(expected).c_str());
     return 0;
 }

@@ -7,21 +7,21 @@
 #include <vector>
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 
+#include "calc/scale_table.h"
+#include "ui_main_form.h"
 #include "window/form_operations.h"
 #include "window/help_opener.h"
 #include "window/layout_font.h"
 #include "window/message_boxes.h"
 #include "window/qt_text.h"
-#include "calc/scale_table.h"
-#include "ui_main_form.h"
 #include "window/value_edit.h"
 
 TMainForm* MainForm = nullptr;
@@ -100,8 +100,8 @@ void TMainForm::ChooseFont() {
     for (const tovrel::ScaleEntry& entry : tovrel::kScaleTable) {
         texts.push_back({tovrel::ToQString(entry.text), scaleRoom});
     }
-    setFont(tovrel::FitFont(font(), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")},
-                            texts));
+    setFont(tovrel::FitFont(
+        font(), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")}, texts));
 }
 
 // Each label grows to its text where needed, keeping its place; the font was
@@ -152,8 +152,7 @@ void TMainForm::LoadScales() {
     const QString text = ui_->ScaleBox->currentText();
     ui_->ScaleBox->clear();
     for (const tovrel::ScaleEntry& entry : tovrel::kScaleTable) {
-        ui_->ScaleBox->addItem(tovrel::ToQString(entry.text),
-                              entry.hundredths);
+        ui_->ScaleBox->addItem(tovrel::ToQString(entry.text), entry.hundredths);
     }
     ui_->ScaleBox->setCurrentIndex(-1);
     ui_->ScaleBox->setEditText(text);
@@ -198,7 +197,8 @@ void TMainForm::Faulhaber08161Click(QAction* sender) {
 }
 
 void TMainForm::About1Click() {
-    tovrel::ShowPlainMessage(QStringLiteral("Tovrel 1.0 by the Tovrel developers, 2026\r\nhttps://tovrel.example.org/"));
+    tovrel::ShowPlainMessage(
+        QStringLiteral("Tovrel 1.0 by the Tovrel developers, 2026\r\nhttps://tovrel.example.org/"));
 }
 
 void TMainForm::Index1Click() {

@@ -16,8 +16,7 @@ namespace {
 class CentredMessageBox : public QMessageBox {
   public:
     CentredMessageBox(Icon icon, const QString& text)
-        : QMessageBox(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                      QApplication::activeWindow()) {
+        : QMessageBox(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok, QApplication::activeWindow()) {
         setTextFormat(Qt::PlainText);
         setDefaultButton(QMessageBox::Ok);
         setEscapeButton(QMessageBox::Ok);
@@ -27,8 +26,7 @@ class CentredMessageBox : public QMessageBox {
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);  // settles the size
         if (!event->spontaneous()) {
-            setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                            screen()->availableGeometry()));
+            setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
         }
     }
 };

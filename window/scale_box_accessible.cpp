@@ -18,9 +18,7 @@ class ScaleBoxAccessible : public QAccessibleWidget {
         return QAccessibleWidget::text(kind);
     }
 
-    QStringList actionNames() const override {
-        return QAccessibleWidget::actionNames() << showMenuAction();
-    }
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << showMenuAction(); }
 
     void doAction(const QString& action) override {
         if (action == showMenuAction()) {

@@ -140,7 +140,8 @@ int main(int argc, char* argv[]) {
     }
     xcb_disconnect(x);
 
-    std::printf("%-40s %5s %16s %10s %12s %10s\n", "program", "runs", "to mapped (ms)", "ratio", "VmRSS (MiB)", "ratio");
+    std::printf("%-40s %5s %16s %10s %12s %10s\n", "program", "runs", "to mapped (ms)", "ratio", "VmRSS (MiB)",
+                "ratio");
     double baseTime = 0;
     double baseMemory = 0;
     for (const Program& program : programs) {

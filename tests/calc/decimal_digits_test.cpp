@@ -51,6 +51,7 @@ TEST(DecimalDigits, KnownValues) {
         Extended value;
         const char* written;
     };
+    // clang-format off
     const Case cases[] = {
         {1, "100000000000000000 E1"},
         {13.64, "136400000000000006 E2"},  // the double nearest 13.64
@@ -65,6 +66,7 @@ TEST(DecimalDigits, KnownValues) {
         {999999999999999999.5L, "100000000000000000 E19"},  // carry out of the first digit
         {123456789012345.6875L, "123456789012345688 E15"},  // tie below the point, to even
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(Written(ToDecimalDigits(c.value)), c.written) << std::hexfloat << c.value;
 }
 
@@ -112,7 +114,7 @@ TEST(DecimalDigits, TiesAndNearTies) {
         if (n < 1844674407370955161ULL) {
             const Extended tie = static_cast<Extended>(n * 10 + 5);
             ExpectSameAsCLibrary(tie);
-            ExpectSameAsCLibrary(tie * 16);   // still exact, a tie further up
+            ExpectSameAsCLibrary(tie * 16);    // still exact, a tie further up
             ExpectSameAsCLibrary(tie / 1024);  // and one below the point
         }
     }
@@ -120,10 +122,12 @@ TEST(DecimalDigits, TiesAndNearTies) {
 
 // Outside the integer path the digits still match the C library.
 TEST(DecimalDigits, FarEndsOfTheRange) {
+    // clang-format off
     const Extended values[] = {0.0099999L, 1e-5L, 1e-300L, 1e-4000L, 4.9406564584124654e-324L,
                                std::numeric_limits<Extended>::denorm_min(), std::numeric_limits<Extended>::min(),
                                std::ldexp(1.0L, 127), std::ldexp(1.0L, 127) * 1.5L, 1e308L, 1e4000L,
                                std::numeric_limits<Extended>::max()};
+    // clang-format on
     for (const Extended value : values) ExpectSameAsCLibrary(value);
     EXPECT_EQ(Written(ToDecimalDigits(std::ldexp(1.0L, 127))), "170141183460469232 E39");
 }

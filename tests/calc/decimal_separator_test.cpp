@@ -20,6 +20,7 @@ TEST(DecimalSeparator, OneCharacterIsUsedAnythingElseGivesPoint) {
         std::string symbol;
         std::string used;
     };
+    // clang-format off
     const Case cases[] = {
         {".", "."},
         {",", ","},
@@ -46,6 +47,7 @@ TEST(DecimalSeparator, OneCharacterIsUsedAnythingElseGivesPoint) {
         {"\xED\xA0\x80", "."},               // a UTF-16 surrogate
         {"\xF4\x90\x80\x80", "."},           // beyond U+10FFFF
     };
+    // clang-format on
     ScopedDecimalSeparator restore(".");
     for (const Case& c : cases) {
         SetDecimalSeparator(",");

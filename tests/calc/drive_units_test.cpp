@@ -45,8 +45,8 @@ TEST(SpeedConversion, ScaleSpeedToModelSpeed) {
 TEST(SpeedConversion, ModelSpeedToScaleSpeed) {
     EXPECT_EQ(static_cast<double>(tovrel::ScaleSpeedFromModelSpeed(13641.125995850418, StoredRatio(15240))),
               77.50639770369555);
-    EXPECT_NEAR(static_cast<double>(tovrel::ScaleSpeedFromModelSpeed(13641.125995850418, StoredRatio(7620))),
-                38.753, 5e-4);
+    EXPECT_NEAR(static_cast<double>(tovrel::ScaleSpeedFromModelSpeed(13641.125995850418, StoredRatio(7620))), 38.753,
+                5e-4);
     EXPECT_EQ(static_cast<double>(tovrel::ScaleSpeedFromModelSpeed(-13728, StoredRatio(15240))), -78.0);
 }
 

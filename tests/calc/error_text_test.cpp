@@ -9,6 +9,7 @@ TEST(ErrorDisplayText, FullStopOnlyAfterACharacterAboveThePoint) {
         const char* message;
         const char* shown;
     };
+    // clang-format off
     const Case cases[] = {
         {"Floating point overflow", "Floating point overflow."},
         {"Floating point division by zero", "Floating point division by zero."},
@@ -27,6 +28,7 @@ TEST(ErrorDisplayText, FullStopOnlyAfterACharacterAboveThePoint) {
         {"caf\xC3\xA9", "caf\xC3\xA9."},  // é: a non-ASCII last character is above '.'
         {"\xE2\x82\xAC", "\xE2\x82\xAC."},  // €
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(tovrel::ErrorDisplayText(c.message), c.shown) << '"' << c.message << '"';
 }
 

@@ -25,6 +25,7 @@ struct Row {
     const char* text;
 };
 
+// clang-format off
 const Row kRows[] = {
     // Two decimals.
     {13.641125995850418L, 2, "13.64"},
@@ -108,6 +109,7 @@ const Row kRows[] = {
     {1e-4000L, 2, "0.00"},
     {std::numeric_limits<Extended>::denorm_min(), 0, "0"},
 };
+// clang-format on
 
 class FormatNumberTable : public ::testing::TestWithParam<std::string> {};
 
@@ -127,7 +129,8 @@ TEST_P(FormatNumberTable, FollowsTheDecimalSeparatorSetting) {
     EXPECT_EQ(FormatNumber(16498.638L, 0), "16499");
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, FormatNumberTable, ::testing::Values(std::string("."), std::string(","), std::string("\xD9\xAB")),
+INSTANTIATE_TEST_SUITE_P(Separators, FormatNumberTable,
+                         ::testing::Values(std::string("."), std::string(","), std::string("\xD9\xAB")),
                          [](const auto& info) {
                              const std::string& separator = info.param;
                              return separator == "." ? "Point" : separator == "," ? "Comma" : "ArabicSeparator";
@@ -180,8 +183,9 @@ TEST(FormatNumber, ZeroExactlyBelowHalfTheLastPlace) {
 
 // The shown text, read back, is the value rounded to what was shown.
 TEST(FormatNumber, ReadsBackWithinHalfAUnitOfTheLastPlace) {
-    const Extended values[] = {0.01L, 0.37L, 1.5L, 13.641L, 77.5L, 152.4L, 999.999L, 16498.638L, 123456.789L,
-                               1234567.891L, 9999999.4L, 12345678.9L, 3.14159e20L, 2.71828e-1L};
+    const Extended values[] = {0.01L,      0.37L,       1.5L,        13.641L,     77.5L,
+                               152.4L,     999.999L,    16498.638L,  123456.789L, 1234567.891L,
+                               9999999.4L, 12345678.9L, 3.14159e20L, 2.71828e-1L};
     for (const Extended value : values) {
         for (int decimals : {0, 2}) {
             const std::string text = FormatNumber(value, decimals, ".");

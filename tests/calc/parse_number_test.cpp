@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +24,7 @@ struct Accepted {
     Extended value;
 };
 
+// clang-format off
 const Accepted kAccepted[] = {
     {"16500", 16500},
     {"  13.64  ", 13.64L},
@@ -70,7 +71,9 @@ const Accepted kAccepted[] = {
     {"1E-28", 1e-28L},
     {"123456789E-20", 123456789e-20L},
 };
+// clang-format on
 
+// clang-format off
 const char* const kRejected[] = {
     "",
     " ",
@@ -113,6 +116,7 @@ const char* const kRejected[] = {
     "1_000",
     "\xEF\xBC\x91",  // fullwidth digit one
 };
+// clang-format on
 
 class ParseNumberTable : public ::testing::TestWithParam<std::string> {};
 
@@ -141,7 +145,8 @@ TEST_P(ParseNumberTable, FollowsTheDecimalSeparatorSetting) {
     EXPECT_EQ(*ParseNumber(text), 13.64L);
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, ParseNumberTable, ::testing::Values(std::string("."), std::string(","), std::string("\xD9\xAB")),
+INSTANTIATE_TEST_SUITE_P(Separators, ParseNumberTable,
+                         ::testing::Values(std::string("."), std::string(","), std::string("\xD9\xAB")),
                          [](const auto& info) {
                              const std::string& separator = info.param;
                              return separator == "." ? "Point" : separator == "," ? "Comma" : "ArabicSeparator";
@@ -153,6 +158,7 @@ TEST(ParseNumber, OnlyTheSeparatorInUseMarksTheFraction) {
         const char* text;
         std::optional<Extended> value;
     };
+    // clang-format off
     const Case cases[] = {
         {".", "1,5", std::nullopt},
         {".", "1,000", std::nullopt},
@@ -168,6 +174,7 @@ TEST(ParseNumber, OnlyTheSeparatorInUseMarksTheFraction) {
         {"\xD9\xAB", "\xD9\xAB", 0},
         {"\xD9\xAB", "1\xAB" "5", std::nullopt},     // only the second byte
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "separator '" << c.separator << "', text '" << c.text << "'");
         EXPECT_EQ(ParseNumber(c.text, c.separator), c.value);
@@ -185,7 +192,9 @@ TEST(ParseNumber, NegativeZeroReadsAsZero) {
 TEST(ParseNumber, EmbeddedNulIsNotTheEnd) {
     using namespace std::string_literals;
     EXPECT_FALSE(ParseNumber("1\0"s, ".").has_value());
+    // clang-format off
     EXPECT_FALSE(ParseNumber("1\0" "5"s, ".").has_value());
+    // clang-format on
     EXPECT_FALSE(ParseNumber("\0"s, ".").has_value());
 }
 
@@ -194,12 +203,14 @@ TEST(ParseNumber, ExponentDigitsAreTakenWhileBelow500) {
         const char* text;
         std::optional<Extended> value;
     };
+    // clang-format off
     const Case cases[] = {
         {"1E499", 1e499L},     {"1E500", 1e500L},   {"1E4990", std::nullopt}, {"1E-4990", 0},
         {"1E999", 1e999L},     {"1E-999", 1e-999L}, {"1E5001", std::nullopt}, {"1E0499", 1e499L},
         {"1E00005", 100000},   {"1E49", 1e49L},     {"1E4932", 1e4932L},      {"1E-4932", 1e-4932L},
         {"1E5", 100000},       {"1E50", 1e50L},     {"1E5000 ", std::nullopt}, {"1E500 ", 1e500L},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text, "."), c.value) << c.text;
 }
 
@@ -234,6 +245,7 @@ void ExpectCorrectlyRounded(const std::string& text) {
 }
 
 TEST(ParseNumber, CorrectlyRoundedLikeTheCLibrary) {
+    // clang-format off
     const char* const texts[] = {
         "0.1", "0.2", "0.3", "13.64", "152.4", "87.1", "26822.4", "6.283185307179586477",
         "3.14159265358979323846264338327950288419716939937510",
@@ -249,6 +261,7 @@ TEST(ParseNumber, CorrectlyRoundedLikeTheCLibrary) {
         "0.500000000000000000000000000000000000000000000000000000000000000000000000000000001",
         "4.4501477170144022721148195934182639518696390927032912960468522194496444440421538910330590478162701758282983178260792422137401728773891892910553144148156412434867599762821265346585071045737627442980259622449029037796981144446145705102663115100322610434964094719E-308",
     };
+    // clang-format on
     for (const char* text : texts) ExpectCorrectlyRounded(text);
 }
 
@@ -312,6 +325,7 @@ TEST_F(ParseNumberLongText, MegabyteOfZerosAndSpaces) {
         std::string text;
         std::optional<Extended> value;
     };
+    // clang-format off
     const Case cases[] = {
         {zeros + "16500", 16500},
         {zeros + "16500." + zeros, 16500},
@@ -322,6 +336,7 @@ TEST_F(ParseNumberLongText, MegabyteOfZerosAndSpaces) {
         {spaces, std::nullopt},
         {zeros + "x", std::nullopt},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 20) + "…" + c.text.substr(c.text.size() - 10));
         EXPECT_EQ(ParseNumber(c.text, "."), c.value);

@@ -41,6 +41,7 @@ struct FaultCase {
     const char* message;
 };
 
+// clang-format off
 const std::vector<FaultCase> kFaultCases = {
     // Zero divisions that ordinary input reaches.
     {"SpeedLockedGearZero", {{kGear, "0"}}, {Lock::Speed}, 1, 15240,
@@ -130,6 +131,7 @@ const std::vector<FaultCase> kFaultCases = {
      {ReadBox(kRpm), ReadBox(kGear), ReadBox(kWheel), ReadBox(kSpeed), ReadBox(kMph), ScaleLookup()},
      kNoScaleSelected},
 };
+// clang-format on
 
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
@@ -176,7 +178,8 @@ TEST_P(RecalculateFault, StopsAtTheFaultWithItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecalculateFault,
-                         ::testing::Combine(::testing::ValuesIn(kFaultCases), ::testing::Values(std::string("."), std::string(","))),
+                         ::testing::Combine(::testing::ValuesIn(kFaultCases),
+                                            ::testing::Values(std::string("."), std::string(","))),
                          CaseAndSeparatorName());
 
 // What the error display makes of each fault that reaches it.
@@ -186,12 +189,14 @@ TEST(RecalculateFaultDisplay, ArithmeticFaultsGainAFullStopTheListErrorDoesNot) 
         std::optional<int> hundredths;
         const char* shown;
     };
+    // clang-format off
     const Case cases[] = {
         {{{kGear, "0"}}, 15240, "Floating point division by zero."},
         {{{kGear, "0"}, {kRpm, "0"}}, 15240, "Invalid floating point operation."},
         {{{kRpm, "1E400"}}, 15240, "Floating point overflow."},
         {{}, std::nullopt, "List index out of bounds (-1)"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         RecordingWindow window;

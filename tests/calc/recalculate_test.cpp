@@ -29,6 +29,7 @@ struct RunCase {
     std::vector<WindowEffect> expected;
 };
 
+// clang-format off
 const std::vector<RunCase> kRunCases = {
     // Speed pair locked: motor, gear and wheel are read, both speed boxes written.
     {"StartTextsAgree", {}, {Lock::Speed}, 0, 15240,
@@ -128,6 +129,7 @@ const std::vector<RunCase> kRunCases = {
     {"WheelAndSpeedLocked", {}, {Lock::Wheel, Lock::Speed}, 4, 15240,
      {ReadBox(kRpm), ReadBox(kGear), ScaleLookup(), WriteBox(kWheel, "0")}},
 };
+// clang-format on
 
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
@@ -147,7 +149,8 @@ TEST_P(RecalculateRun, DoesExactlyTheExpectedEffectsInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecalculateRun,
-                         ::testing::Combine(::testing::ValuesIn(kRunCases), ::testing::Values(std::string("."), std::string(","))),
+                         ::testing::Combine(::testing::ValuesIn(kRunCases),
+                                            ::testing::Values(std::string("."), std::string(","))),
                          CaseAndSeparatorName());
 
 // With the speed pair locked, leaving any box or changing the scale gives the
@@ -160,9 +163,9 @@ TEST(Recalculate, EverySourceReproducesTheStartTexts) {
         for (std::size_t box = 0; box < window.texts.size(); ++box) {
             EXPECT_EQ(window.texts[box], RecordingWindow::kStartTexts[box]) << BoxName(static_cast<ValueBox>(box));
         }
-        EXPECT_EQ(window.effects, (std::vector<WindowEffect>{ReadBox(kRpm), ReadBox(kGear), ReadBox(kWheel),
-                                                             ScaleLookup(), WriteBox(kSpeed, "13.64"),
-                                                             WriteBox(kMph, "78")}));
+        EXPECT_EQ(window.effects,
+                  (std::vector<WindowEffect>{ReadBox(kRpm), ReadBox(kGear), ReadBox(kWheel), ScaleLookup(),
+                                             WriteBox(kSpeed, "13.64"), WriteBox(kMph, "78")}));
     }
 }
 
@@ -268,9 +271,13 @@ TEST(Recalculate, WritesResultsWithAMultiByteSeparator) {
     ScopedDecimalSeparator arabic("\xD9\xAB");  // U+066B ARABIC DECIMAL SEPARATOR
     RecordingWindow window;
     window.LockOnly({Lock::Motor});
-    window.Text(kSpeed) = "13\xD9\xAB" "64";
+    window.Text(kSpeed) =
+        "13\xD9\xAB"
+        "64";
     Recalculate(window, 4);
-    EXPECT_EQ(window.Text(kSpeed), "13\xD9\xAB" "73");
+    EXPECT_EQ(window.Text(kSpeed),
+              "13\xD9\xAB"
+              "73");
     EXPECT_EQ(window.Text(kRpm), "16605");
 }
 

@@ -41,11 +41,13 @@ TEST(Regression, ScaleSpeedOfTenMillimetresPerMinuteShowsInSpeedBox) {
 
     Recalculate(window, static_cast<std::uint8_t>(ValueBox::ScaleSpeed));
 
+    // clang-format off
     const std::vector<WindowEffect> expected = {
         ReadBox(ValueBox::Rpm),   ReadBox(ValueBox::GearRatio),  ReadBox(ValueBox::WheelSize),
         ReadBox(ValueBox::Speed), ReadBox(ValueBox::ScaleSpeed), ScaleLookup(),
         WriteBox(ValueBox::Speed, "0.01"),
     };
+    // clang-format on
     EXPECT_EQ(window.effects, expected);
 }
 
@@ -57,6 +59,7 @@ TEST(Regression, LocaleSymbolIsUsedOnlyWhenWellFormedUtf8) {
         const char* symbol;
         bool used;
     };
+    // clang-format off
     const Case cases[] = {
         {"\xF0\x88\x8E\x94", false},  // overlong U+8394: the fuzz input
         {"\xE0\x9F\xBF", false},      // overlong U+07FF
@@ -70,6 +73,7 @@ TEST(Regression, LocaleSymbolIsUsedOnlyWhenWellFormedUtf8) {
         {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
         {"\xF4\x90\x80\x80", false},  // above U+10FFFF
     };
+    // clang-format on
     ScopedDecimalSeparator restore(".");
     for (const Case& c : cases) {
         tovrel::SetDecimalSeparator(",");

@@ -16,9 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 #include "window/help_opener.h"
 
@@ -37,11 +37,13 @@ constexpr int kLastFailureCode = 32;
 constexpr int kStrayLaunchGraceMs = 500;
 constexpr int kOpenerTimeoutMs = 15000;
 
+// clang-format off
 const char* const kEnvironment[] = {
     "PATH",          "DISPLAY",         "WAYLAND_DISPLAY", "XDG_DATA_HOME", "XDG_DATA_DIRS",
     "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
     "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
 };
+// clang-format on
 
 // What the stand-in opener saw: its working folder and its arguments.
 struct Launch {
@@ -94,9 +96,8 @@ class HelpOpenerTest : public QObject {
 void HelpOpenerTest::init() {
     savedEnvironment_.clear();
     for (const char* name : kEnvironment) {
-        savedEnvironment_.append({name, qEnvironmentVariableIsSet(name)
-                                            ? std::optional<QByteArray>(qgetenv(name))
-                                            : std::nullopt});
+        savedEnvironment_.append(
+            {name, qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt});
     }
     root_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/tovrel-help-opener-XXXXXX");
     QVERIFY(root_->isValid());
@@ -135,25 +136,29 @@ void HelpOpenerTest::writeScript(const QString& relative, const QByteArray& body
     const qsizetype firstLineEnd = body.indexOf('\n') + 1;
     script.write(body.left(firstLineEnd) + "PATH=/usr/bin:/bin\n" + body.mid(firstLineEnd));
     script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                  QFile::ReadGroup | QFile::ExeGroup));
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                  QFile::ExeGroup));
 }
 
 // Writes its working folder and each argument, NUL-separated, and renames
 // the record into place so that a reader never sees half of it.
 void HelpOpenerTest::installRecordingOpener(const QString& relative) const {
     const QByteArray record = path("launch").toUtf8();
+    // clang-format off
     writeScript(relative, "#!/bin/sh\n"
                           "printf '%s\\0' \"$(pwd -P)\" \"$@\" > '" + record + ".part'\n"
                           "mv '" + record + ".part' '" + record + "'\n");
+    // clang-format on
 }
 
 // Answers "xdg-mime query default TYPE" with the given desktop entry, or with
 // nothing, as the real one does for a type without an application.
 void HelpOpenerTest::installXdgMime(const QByteArray& defaultApplication) const {
+    // clang-format off
     writeScript("bin/xdg-mime", "#!/bin/sh\n"
                                 "[ \"$1\" = query ] && [ \"$2\" = default ] || exit 1\n"
                                 "printf '%s' '" + defaultApplication + "'\n");
+    // clang-format on
 }
 
 // PATH holds the test's bin folder, followed by the system's own folders only
@@ -166,8 +171,8 @@ void HelpOpenerTest::useIsolatedDesktop(bool withSystemTools) const {
     qputenv("XDG_DATA_DIRS", makeFolder("system-data").toLocal8Bit());
     qputenv("XDG_CONFIG_DIRS", makeFolder("system-config").toLocal8Bit());
     // A generic desktop: the real xdg-utils then read only the folders above.
-    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
-                             "GNOME_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY"}) {
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                             "WAYLAND_DISPLAY"}) {
         qunsetenv(name);
     }
     qputenv("DISPLAY", ":tovrel-test");
@@ -181,14 +186,14 @@ void HelpOpenerTest::registerViewerDesktopEntry() const {
     makeFolder("data/applications");
     QFile entry(path("data/applications/tovrel-test-viewer.desktop"));
     QVERIFY(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=Test viewer\nExec=" +
-                path("viewer/record-launch").toUtf8() +
+    entry.write("[Desktop Entry]\nType=Application\nName=Test viewer\nExec=" + path("viewer/record-launch").toUtf8() +
                 " %f\nMimeType=application/vnd.ms-htmlhelp;\n");
     entry.close();
     QFile associations(path("config/mimeapps.list"));
     QVERIFY(associations.open(QIODevice::WriteOnly));
-    associations.write("[Default Applications]\n"
-                       "application/vnd.ms-htmlhelp=tovrel-test-viewer.desktop\n");
+    associations.write(
+        "[Default Applications]\n"
+        "application/vnd.ms-htmlhelp=tovrel-test-viewer.desktop\n");
 }
 
 Launch HelpOpenerTest::waitForLaunch() const {
@@ -227,6 +232,7 @@ QStringList HelpOpenerTest::strayFiles(const QString& name) const {
     return found;
 }
 
+// clang-format off
 void HelpOpenerTest::missingHelpFileGives2_data() {
     QTest::addColumn<QString>("setup");
     QTest::newRow("folder without the help file") << "empty";
@@ -234,6 +240,7 @@ void HelpOpenerTest::missingHelpFileGives2_data() {
     QTest::newRow("help file name taken by a folder") << "folder";
     QTest::newRow("help file is a dangling link") << "dangling";
 }
+// clang-format on
 
 void HelpOpenerTest::missingHelpFileGives2() {
     QFETCH(QString, setup);
@@ -253,12 +260,14 @@ void HelpOpenerTest::missingHelpFileGives2() {
     QVERIFY(!launchedWithin(kStrayLaunchGraceMs));
 }
 
+// clang-format off
 void HelpOpenerTest::noApplicationForTheTypeGives31_data() {
     QTest::addColumn<QString>("desktop");
     QTest::newRow("xdg-mime knows no application") << "fake xdg-mime, no answer";
     QTest::newRow("no xdg-open on PATH") << "no opener";
     QTest::newRow("real xdg-mime, empty desktop database") << "real xdg-mime";
 }
+// clang-format on
 
 void HelpOpenerTest::noApplicationForTheTypeGives31() {
     QFETCH(QString, desktop);
@@ -280,11 +289,13 @@ void HelpOpenerTest::noApplicationForTheTypeGives31() {
     QVERIFY(!launchedWithin(kStrayLaunchGraceMs));
 }
 
+// clang-format off
 void HelpOpenerTest::registeredApplicationOpensTheHelpFile_data() {
     QTest::addColumn<bool>("realXdgMime");
     QTest::newRow("fake xdg-mime names a viewer") << false;
     QTest::newRow("real xdg-mime finds the registered viewer") << true;
 }
+// clang-format on
 
 void HelpOpenerTest::registeredApplicationOpensTheHelpFile() {
     QFETCH(bool, realXdgMime);
@@ -306,6 +317,7 @@ void HelpOpenerTest::registeredApplicationOpensTheHelpFile() {
     QCOMPARE(launch.workingFolder, QFileInfo(folder).canonicalFilePath());
 }
 
+// clang-format off
 void HelpOpenerTest::hostileFolderOpensTheHelpFileAndNothingElse_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("spaces") << "Model Railway Tools";
@@ -316,6 +328,7 @@ void HelpOpenerTest::hostileFolderOpensTheHelpFileAndNothingElse_data() {
     QTest::newRow("ampersand and pipe") << "a & touch INJECTED | b";
     QTest::newRow("all at once") << "it's \"$(touch INJECTED)\"; `touch INJECTED` & x";
 }
+// clang-format on
 
 void HelpOpenerTest::hostileFolderOpensTheHelpFileAndNothingElse() {
     QFETCH(QString, name);
@@ -332,9 +345,11 @@ void HelpOpenerTest::hostileFolderOpensTheHelpFileAndNothingElse() {
 
 // The same names through the real xdg-open and xdg-mime to a registered
 // viewer: the path reaches the viewer whole, and nothing on the way runs it.
+// clang-format off
 void HelpOpenerTest::realOpenerHandsHostileFolderToTheViewer_data() {
     hostileFolderOpensTheHelpFileAndNothingElse_data();
 }
+// clang-format on
 
 void HelpOpenerTest::realOpenerHandsHostileFolderToTheViewer() {
     QFETCH(QString, name);
@@ -360,6 +375,7 @@ void HelpOpenerTest::returnsWhileTheViewerIsStillOpen() {
     const QByteArray record = path("launch").toUtf8();
     const QByteArray release = path("release").toUtf8();
     const QByteArray closed = path("closed").toUtf8();
+    // clang-format off
     writeScript("bin/xdg-open", "#!/bin/sh\n"
                                 "printf '%s\\0' \"$(pwd -P)\" \"$@\" > '" + record + ".part'\n"
                                 "mv '" + record + ".part' '" + record + "'\n"
@@ -368,6 +384,7 @@ void HelpOpenerTest::returnsWhileTheViewerIsStillOpen() {
                                 "  sleep 0.1; i=$((i + 1))\n"
                                 "done\n"
                                 "touch '" + closed + "'\n");
+    // clang-format on
 
     QVERIFY(OpenHelpFile(folder) > kLastFailureCode);
     waitForLaunch();
@@ -399,6 +416,7 @@ void HelpOpenerTest::openerThatCannotStartGives0() {
     QCOMPARE(OpenHelpFile(folder), kLaunchFailed);
 }
 
+// clang-format off
 void HelpOpenerTest::programFolderIsTheRealExecutablesFolder_data() {
     QTest::addColumn<QStringList>("links");  // each link points to the one before
     QTest::newRow("started directly") << QStringList{};
@@ -406,6 +424,7 @@ void HelpOpenerTest::programFolderIsTheRealExecutablesFolder_data() {
     QTest::newRow("through a chain of links, spaces in the name")
         << QStringList{"first link/tovrel", "second link/tovrel"};
 }
+// clang-format on
 
 void HelpOpenerTest::programFolderIsTheRealExecutablesFolder() {
     QFETCH(QStringList, links);

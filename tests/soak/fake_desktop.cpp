@@ -33,8 +33,7 @@ void WriteScript(const QString& path, const QString& body) {
 
 }  // namespace
 
-FakeDesktop::FakeDesktop()
-    : oldPath_(qgetenv("PATH")), helpFile_(ProgramFolder() + QStringLiteral("/tovrel.chm")) {
+FakeDesktop::FakeDesktop() : oldPath_(qgetenv("PATH")), helpFile_(ProgramFolder() + QStringLiteral("/tovrel.chm")) {
     if (!dir_.isValid()) qFatal("no temporary folder for the fake desktop tools");
     WriteScript(dir_.filePath(QStringLiteral("xdg-open")),
                 QStringLiteral("echo \"$*\" >> '%1'\n").arg(dir_.filePath(QStringLiteral("opened"))));

@@ -36,25 +36,31 @@ QString ExponentForm(RandomSource& random, const QString& separator) {
 }
 
 // Values at and beyond the edges of a double and of extended precision.
+// clang-format off
 const std::vector<QString> kHuge = {
     "1E400", "-1E400", "1E308", "1.7976931348623157E308", "1.8E308", "-1.8E308", "1E4932", "1.2E4932",
     "1E4933", "1E5000", "1E-400", "4.9E-324", "1E-320", "1E-5000", "1E499", "1E500", "123456789012345678901234",
 };
+// clang-format on
 
 // Texts the rules must refuse or read in a surprising but stated way.
+// clang-format off
 const std::vector<QString> kOdd = {
     "",     " ",      "   ",  " 12 ",  "1 2",   "abc",  "x",     "E5",   "e",   "+",    "-",     ".",
     "-.",   "5E",     "5e-",  "+2",    "--1",   "1e",   "nan",   "inf",  "0x10", "1/2",  "12abc", "0",
     "-0",   "0.0",    "0E0",  "00001", ".5",    "5.",   "1..2",  "1e3e3",
 };
+// clang-format on
 
 // Digits and letters outside ASCII: Arabic-Indic and full-width digits, the
 // Arabic decimal separator, superscripts, fractions, letters.
+// clang-format off
 const std::vector<QString> kNonAscii = {
     QString::fromUtf8("١٢"),   QString::fromUtf8("١٢٫٥"), QString::fromUtf8("１２"), QString::fromUtf8("ß"),
     QString::fromUtf8("²"),    QString::fromUtf8("½"),    QString::fromUtf8("€5"),   QString::fromUtf8("12٫5"),
     QString::fromUtf8("é"),    QString::fromUtf8("٣E٢"),  QString::fromUtf8("−5"),   QString::fromUtf8("１．５"),
 };
+// clang-format on
 
 // A short run of characters that all look at home in a number.
 QString NumberishJunk(RandomSource& random, const QString& separator) {

@@ -11,19 +11,19 @@
 #include <QTest>
 #include <QWindow>
 
+#include "calc/number_text.h"
+#include "calc/recalculate.h"
+#include "calc/scale_table.h"
 #include "tests/soak/box_dismisser.h"
 #include "tests/soak/fake_desktop.h"
-#include "window/lock_box.h"
-#include "window/main_form.h"
-#include "calc/number_text.h"
 #include "tests/soak/random_source.h"
 #include "tests/soak/random_text.h"
-#include "calc/recalculate.h"
-#include "window/scale_box.h"
 #include "tests/soak/scale_field_model.h"
-#include "calc/scale_table.h"
 #include "tests/soak/soak_report.h"
 #include "tests/window/window_test_support.h"
+#include "window/lock_box.h"
+#include "window/main_form.h"
+#include "window/scale_box.h"
 
 namespace tovrel::soak {
 namespace {
@@ -34,7 +34,7 @@ using test::Press;
 
 constexpr std::array<const char*, 4> kLocks = {"MotorLocked", "GearLocked", "WheelLocked", "SpeedLocked"};
 // The window's controls in tab order; Tab from the last goes to the first.
-constexpr std::array<const char*, 10> kTabOrder = {"RPMBox",      "MotorLocked", "GearRatioBox", "GearLocked",
+constexpr std::array<const char*, 10> kTabOrder = {"RPMBox",       "MotorLocked", "GearRatioBox", "GearLocked",
                                                    "WheelSizeBox", "WheelLocked", "SpeedBox",     "ModelmphBox",
                                                    "SpeedLocked",  "ScaleBox"};
 // The visible items of the Motor menu: five presets and one without a
@@ -111,6 +111,7 @@ RandomUser::RandomUser(test::Window& window, RandomSource& random, BoxDismisser&
 
 QString RandomUser::Choose() {
     // How often each comes, out of 100.
+    // clang-format off
     static const std::vector<std::pair<Action, int>> kActions = {
         {Action::TypeIntoBox, 30},       {Action::Tab, 12},
         {Action::ShiftTab, 7},           {Action::ClickLock, 14},
@@ -120,6 +121,7 @@ QString RandomUser::Choose() {
         {Action::BackspaceInScale, 1},   {Action::MotorPreset, 5},
         {Action::About, 1},              {Action::HelpIndex, 1},
     };
+    // clang-format on
     action_ = random_.PickWeighted(kActions);
     target_ = 0;
     variant_ = 0;
@@ -129,10 +131,11 @@ QString RandomUser::Choose() {
             const std::string_view separator = DecimalSeparator();
             target_ = random_.Below(5);
             variant_ = random_.Chance(0.2) ? 1 : 0;
-            text_ = RandomBoxText(random_, QString::fromUtf8(separator.data(), static_cast<qsizetype>(separator.size())));
+            text_ =
+                RandomBoxText(random_, QString::fromUtf8(separator.data(), static_cast<qsizetype>(separator.size())));
             return QStringLiteral("click into %1, %2type %3")
-                .arg(QLatin1String(test::kValueBoxNames[target_]), variant_ ? QString() : QStringLiteral("select all and "),
-                     Shown(text_));
+                .arg(QLatin1String(test::kValueBoxNames[target_]),
+                     variant_ ? QString() : QStringLiteral("select all and "), Shown(text_));
         }
         case Action::Tab:
         case Action::ShiftTab: {
@@ -140,7 +143,8 @@ QString RandomUser::Choose() {
             // text of a box entered by Tab to be selected.
             const std::string_view separator = DecimalSeparator();
             if (random_.Chance(0.4)) {
-                text_ = RandomBoxText(random_, QString::fromUtf8(separator.data(), static_cast<qsizetype>(separator.size())));
+                text_ = RandomBoxText(random_,
+                                      QString::fromUtf8(separator.data(), static_cast<qsizetype>(separator.size())));
             }
             const QString key = action_ == Action::Tab ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab");
             if (text_.isEmpty()) return key;
@@ -219,7 +223,8 @@ void RandomUser::Act() {
 void RandomUser::MakeWindowActive() {
     QWindow* handle = window_.form().windowHandle();
     if (QGuiApplication::focusWindow() == handle) return;
-    report_.Count(QStringLiteral("focus window %1 before a key or click").arg(Describe(QGuiApplication::focusWindow())));
+    report_.Count(
+        QStringLiteral("focus window %1 before a key or click").arg(Describe(QGuiApplication::focusWindow())));
     window_.form().activateWindow();
     if (!QTest::qWaitFor([handle] { return QGuiApplication::focusWindow() == handle; }, kPopupWaitMs)) {
         report_.Fail(QStringLiteral("the main window did not get the focus back from %1")
@@ -391,7 +396,8 @@ void RandomUser::CheckBothRunsAlike(int mark) {
     QStringList shown;
     for (const ShownBox& box : boxes_.since(mark)) shown << box.text;
     if (shown.isEmpty() || (shown.size() == 2 && shown[0] == shown[1])) return;
-    report_.Fail(QStringLiteral("the two runs of a choice in the list showed [%1]").arg(shown.join(QStringLiteral(", "))));
+    report_.Fail(
+        QStringLiteral("the two runs of a choice in the list showed [%1]").arg(shown.join(QStringLiteral(", "))));
 }
 
 bool RandomUser::ScaleHasFocus() const { return FocusedControl() == window_.scale(); }

@@ -12,16 +12,16 @@
 #include <QLineEdit>
 #include <QMenuBar>
 
-#include "tests/soak/box_dismisser.h"
 #include "calc/error_text.h"
-#include "window/main_form.h"
-#include "window/scale_box.h"
+#include "calc/recalculate.h"
 #include "calc/scale_table.h"
+#include "tests/soak/box_dismisser.h"
 #include "tests/soak/soak_application.h"
 #include "tests/soak/soak_report.h"
-#include "calc/recalculate.h"
 #include "tests/support/recording_window.h"
 #include "tests/window/window_test_support.h"
+#include "window/main_form.h"
+#include "window/scale_box.h"
 
 namespace tovrel::soak {
 namespace {

@@ -5,8 +5,8 @@
 // action as it is done.
 
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 
 #include <QApplication>
@@ -15,7 +15,6 @@
 
 #include "tests/soak/box_dismisser.h"
 #include "tests/soak/fake_desktop.h"
-#include "window/main_form.h"
 #include "tests/soak/random_source.h"
 #include "tests/soak/random_user.h"
 #include "tests/soak/run_checker.h"
@@ -23,6 +22,7 @@
 #include "tests/soak/soak_report.h"
 #include "tests/soak/watchdog.h"
 #include "tests/window/window_test_support.h"
+#include "window/main_form.h"
 
 using namespace tovrel::soak;
 
@@ -75,10 +75,8 @@ void SoakTest::randomUser() {
     const std::uint64_t seed = Seed();
     const int actions = ActionCount();
     const bool verbose = qEnvironmentVariableIntValue("TOVREL_SOAK_VERBOSE") != 0;
-    const QByteArray replay = QStringLiteral("replay with TOVREL_SOAK_SEED=%1 TOVREL_SOAK_ACTIONS=%2")
-                                  .arg(seed)
-                                  .arg(actions)
-                                  .toUtf8();
+    const QByteArray replay =
+        QStringLiteral("replay with TOVREL_SOAK_SEED=%1 TOVREL_SOAK_ACTIONS=%2").arg(seed).arg(actions).toUtf8();
     Say("seed %llu, %d actions; %s", static_cast<unsigned long long>(seed), actions, replay.constData());
 
     SoakReport report;
@@ -114,7 +112,7 @@ void SoakTest::randomUser() {
     desktop_.SetHelpFilePresent(false);
     Say("%6d help files handed to the desktop's opener", static_cast<int>(opened.size()));
     Say("%d actions in %.1f s, seed %llu, %d failed checks", actions, elapsed / 1000.0,
-          static_cast<unsigned long long>(seed), report.failureCount());
+        static_cast<unsigned long long>(seed), report.failureCount());
 
     QVERIFY2(report.failureCount() == 0,
              qPrintable(QStringLiteral("%1 failed checks (%2):\n").arg(report.failureCount()).arg(replay) +

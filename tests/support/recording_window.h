@@ -88,8 +88,7 @@ class RecordingWindow final : public tovrel::WindowOperations {
     // written with `separator`, exactly the given locks, and the scale entry
     // (no value: none selected).
     void Arrange(const std::vector<std::pair<tovrel::ValueBox, std::string>>& typed,
-                 const std::vector<tovrel::Lock>& checked, std::optional<int> hundredths,
-                 std::string_view separator) {
+                 const std::vector<tovrel::Lock>& checked, std::optional<int> hundredths, std::string_view separator) {
         for (std::string& text : texts) text = WithSeparator(text, separator);
         for (const auto& [box, text] : typed) Text(box) = WithSeparator(text, separator);
         locks.fill(false);

@@ -11,8 +11,7 @@ namespace tovrel::test {
 // one back, so no test leaks its locale into the next.
 class ScopedDecimalSeparator {
   public:
-    explicit ScopedDecimalSeparator(std::string_view localeSymbol)
-        : saved_(tovrel::DecimalSeparator()) {
+    explicit ScopedDecimalSeparator(std::string_view localeSymbol) : saved_(tovrel::DecimalSeparator()) {
         tovrel::SetDecimalSeparator(localeSymbol);
     }
     ~ScopedDecimalSeparator() { tovrel::SetDecimalSeparator(saved_); }

@@ -2,17 +2,17 @@
 // the run that follows, its messages and error boxes; and what is no exit.
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
 
+#include "tests/window/window_test_support.h"
 #include "window/application.h"
 #include "window/main_form.h"
 #include "window/scale_box.h"
-#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 
@@ -69,6 +69,7 @@ class BoxEventsTest : public QObject {
 
 // From the initial window (speed pair locked), type into one box and leave
 // it: the messages shown, in order, and the boxes afterwards.
+// clang-format off
 void BoxEventsTest::leavingABoxRuns_data() {
     QTest::addColumn<QString>("boxName");
     QTest::addColumn<QString>("typed");
@@ -109,6 +110,7 @@ void BoxEventsTest::leavingABoxRuns_data() {
         << "SpeedBox" << "abc" << Leave::ClickModelmphBox << QStringList{}
         << QStringList{"16500", "38", "10", "13.64", "78"};
 }
+// clang-format on
 
 void BoxEventsTest::leavingABoxRuns() {
     QFETCH(QString, boxName);
@@ -251,6 +253,7 @@ void BoxEventsTest::leavingABoxWithItsTextUnchangedStillRuns() {
 // A box entered other than by a left press has its whole text selected, so
 // what the user types replaces it, also when the run of the box just left
 // has written the box being entered.
+// clang-format off
 void BoxEventsTest::typingAfterEnteringABoxReplacesItsText_data() {
     QTest::addColumn<QString>("lock");      // clicked first; SpeedLocked clears the only lock
     QTest::addColumn<QString>("leftBox");   // clicked into, its text typed over
@@ -273,6 +276,7 @@ void BoxEventsTest::typingAfterEnteringABoxReplacesItsText_data() {
     QTest::newRow("wheel locked, right click into the wheel")
         << "WheelLocked" << "RPMBox" << "19200" << Enter::RightClick << 1 << "WheelSizeBox" << "14";
 }
+// clang-format on
 
 void BoxEventsTest::typingAfterEnteringABoxReplacesItsText() {
     QFETCH(QString, lock);

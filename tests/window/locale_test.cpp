@@ -7,10 +7,10 @@
 #include <QCheckBox>
 #include <QTest>
 
+#include "tests/window/window_test_support.h"
 #include "window/application.h"
 #include "window/decimal_symbol.h"
 #include "window/main_form.h"
-#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 

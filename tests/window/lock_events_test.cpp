@@ -6,9 +6,9 @@
 #include <QCheckBox>
 #include <QTest>
 
+#include "tests/window/window_test_support.h"
 #include "window/application.h"
 #include "window/main_form.h"
-#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 
@@ -63,6 +63,7 @@ void LockEventsTest::leftClickOnMotorLockAfterStartUp() {
     QVERIFY(closer.boxes().isEmpty());
 }
 
+// clang-format off
 void LockEventsTest::leftClickSetsExactlyThatLock_data() {
     QTest::addColumn<QString>("lock");
     QTest::addColumn<QString>("solvedBox");
@@ -71,6 +72,7 @@ void LockEventsTest::leftClickSetsExactlyThatLock_data() {
     QTest::newRow("gear") << "GearLocked" << "GearRatioBox" << "38";
     QTest::newRow("wheel") << "WheelLocked" << "WheelSizeBox" << "10";
 }
+// clang-format on
 
 // After the click only that lock is set, and the next run solves for it
 // (the initial texts round to the same values).
@@ -99,11 +101,13 @@ void LockEventsTest::leftClickOnTheCheckedLockLeavesNoLock() {
     QCOMPARE(w.text("ModelmphBox"), QStringLiteral("78"));
 }
 
+// clang-format off
 void LockEventsTest::rightAndMiddleClicksClearTheOthersOnly_data() {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::newRow("right") << Qt::RightButton;
     QTest::newRow("middle") << Qt::MiddleButton;
 }
+// clang-format on
 
 // The box keeps its state and the focus stays where it was, so the box
 // being edited is not left and nothing runs.
@@ -162,8 +166,7 @@ void LockEventsTest::aMessageFromTheExitRunSpendsTheLockClick() {
     SelectAllAndType(QStringLiteral("x"));
     ModalBoxCloser closer;
     Click(w.lock("WheelLocked"));
-    QCOMPARE(closer.texts(),
-             (QStringList{kNotANumber, kDivisionByZero}));
+    QCOMPARE(closer.texts(), (QStringList{kNotANumber, kDivisionByZero}));
     w.Activate();
     QCOMPARE(CheckedLocks(w), QStringLiteral("SpeedLocked"));
     QVERIFY(!w.lock("WheelLocked")->isDown());

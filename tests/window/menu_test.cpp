@@ -9,10 +9,10 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "tests/window/window_test_support.h"
 #include "window/application.h"
 #include "window/help_opener.h"
 #include "window/main_form.h"
-#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 
@@ -95,6 +95,7 @@ void MenuTest::motorMenuHoldsThePresets() {
 
 // With the Motor menu made visible and the speed pair locked, a preset
 // writes its speed and recalculates from it.
+// clang-format off
 void MenuTest::presetFillsMotorSpeedAndRecalculates_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("rpm");
@@ -105,6 +106,7 @@ void MenuTest::presetFillsMotorSpeedAndRecalculates_data() {
     QTest::newRow("Faulhaber 8v 0816") << "Faulhaber08161" << "13000" << "10.75" << "61";
     QTest::newRow("Veskor 0612") << "Veskor6vMicroMotor1" << "25000" << "20.67" << "117";
 }
+// clang-format on
 
 void MenuTest::presetFillsMotorSpeedAndRecalculates() {
     QFETCH(QString, item);
@@ -142,11 +144,13 @@ void MenuTest::presetWithoutHandlerDoesNothing() {
     QCOMPARE(w.text("RPMBox"), QStringLiteral("16500"));
 }
 
+// clang-format off
 void MenuTest::aboutShowsTwoLinesInAPlainMessage_data() {
     QTest::addColumn<Qt::Key>("closeKey");
     QTest::newRow("closed by Enter") << Qt::Key_Return;
     QTest::newRow("closed by Esc") << Qt::Key_Escape;
 }
+// clang-format on
 
 void MenuTest::aboutShowsTwoLinesInAPlainMessage() {
     QFETCH(Qt::Key, closeKey);
@@ -196,12 +200,14 @@ void MenuTest::menuTitlesCarryAltKeys() {
 
 // Opening a menu from the keyboard is no exit of the box being edited, as
 // with the mouse: no run until the box is really left.
+// clang-format off
 void MenuTest::altKeysOpenTheMenusWithoutLeavingTheBox_data() {
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<QString>("menu");
     QTest::newRow("Alt+F") << Qt::Key_F << "File1";
     QTest::newRow("Alt+H") << Qt::Key_H << "Help1";
 }
+// clang-format on
 
 void MenuTest::altKeysOpenTheMenusWithoutLeavingTheBox() {
     QFETCH(Qt::Key, key);

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "tests/window/window_test_support.h"
 #include "window/application.h"
 #include "window/main_form.h"
 #include "window/scale_box.h"
-#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 
@@ -51,6 +51,7 @@ class RegressionWindowTest : public QObject {
 
 // The field's text matching an entry is no selection: leaving the list, or
 // Enter in its field, neither selects that entry nor starts a run.
+// clang-format off
 void RegressionWindowTest::leavingTheScaleListSelectsNothingAndRunsNothing_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("Tab") << "Tab";
@@ -58,6 +59,7 @@ void RegressionWindowTest::leavingTheScaleListSelectsNothingAndRunsNothing_data(
     QTest::newRow("Enter") << "Enter";
     QTest::newRow("click into a value box") << "click";
 }
+// clang-format on
 
 void RegressionWindowTest::leavingTheScaleListSelectsNothingAndRunsNothing() {
     QFETCH(QString, how);
@@ -107,11 +109,13 @@ void RegressionWindowTest::openingTheScaleListSelectsNothing() {
 // A choice in the open list raises a change and a close-up; both runs see the
 // entry just chosen, so after a Backspace has left no entry selected neither
 // of them ends with the list error.
+// clang-format off
 void RegressionWindowTest::bothRunsOfAChoiceInTheListSeeTheNewEntry_data() {
     QTest::addColumn<bool>("withTheMouse");
     QTest::newRow("mouse") << true;
     QTest::newRow("keys") << false;
 }
+// clang-format on
 
 void RegressionWindowTest::bothRunsOfAChoiceInTheListSeeTheNewEntry() {
     QFETCH(bool, withTheMouse);

@@ -7,10 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "tests/window/window_test_support.h"
 #include "window/application.h"
 #include "window/main_form.h"
 #include "window/scale_box.h"
-#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 
@@ -100,11 +100,13 @@ void ScaleBoxTest::openListShowsEightEntries() {
     QTRY_VERIFY(!list->isVisible());
 }
 
+// clang-format off
 void ScaleBoxTest::closingTheListWithoutChoosingRunsOnce_data() {
     QTest::addColumn<bool>("byEscape");
     QTest::newRow("Esc") << true;
     QTest::newRow("click outside the list") << false;
 }
+// clang-format on
 
 // The close-up runs with or without a new selection; the first error box is
 // from leaving SpeedBox for the list.
@@ -128,6 +130,7 @@ void ScaleBoxTest::closingTheListWithoutChoosingRunsOnce() {
     QCOMPARE(w.scale()->currentIndex(), 1);
 }
 
+// clang-format off
 void ScaleBoxTest::arrowKeysWithTheListClosedChange_data() {
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<QString>("scale");
@@ -135,6 +138,7 @@ void ScaleBoxTest::arrowKeysWithTheListClosedChange_data() {
     QTest::newRow("down") << Qt::Key_Down << "N (1:148)" << "75";
     QTest::newRow("up") << Qt::Key_Up << "1.9mm (1:160)" << "81";
 }
+// clang-format on
 
 void ScaleBoxTest::arrowKeysWithTheListClosedChange() {
     QFETCH(Qt::Key, key);
@@ -151,6 +155,7 @@ void ScaleBoxTest::arrowKeysWithTheListClosedChange() {
 // From the initial entry with the whole text selected: what the field shows,
 // which part is selected, which entry is selected, and how many runs the keys
 // started (each fails with an error box).
+// clang-format off
 void ScaleBoxTest::typingCompletesToTheFirstMatchingEntry_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("field");
@@ -167,6 +172,7 @@ void ScaleBoxTest::typingCompletesToTheFirstMatchingEntry_data() {
     QTest::newRow("whole entry typed") << "s (1:64)" << "s (1:64)" << "" << 6 << 1;
     QTest::newRow("a character beyond the entry") << "s (1:64)x" << "s (1:64)x" << "" << 6 << 2;
 }
+// clang-format on
 
 void ScaleBoxTest::typingCompletesToTheFirstMatchingEntry() {
     QFETCH(QString, keys);
@@ -275,6 +281,7 @@ void ScaleBoxTest::wheelOverTheListWithoutTheFocusDoesNothing() {
 
 // Each notch is one arrow key: one change and one run; nothing past either
 // end of the list.
+// clang-format off
 void ScaleBoxTest::wheelStepsLikeTheArrowKeysWhenTheListHasTheFocus_data() {
     QTest::addColumn<int>("notches");  // up when positive
     QTest::addColumn<int>("entry");
@@ -286,6 +293,7 @@ void ScaleBoxTest::wheelStepsLikeTheArrowKeysWhenTheListHasTheFocus_data() {
     QTest::newRow("past the top") << 3 << 0 << 1 << "81";
     QTest::newRow("past the bottom") << -9 << 8 << 7 << "16";
 }
+// clang-format on
 
 void ScaleBoxTest::wheelStepsLikeTheArrowKeysWhenTheListHasTheFocus() {
     QFETCH(int, notches);
@@ -303,6 +311,7 @@ void ScaleBoxTest::wheelStepsLikeTheArrowKeysWhenTheListHasTheFocus() {
     QVERIFY(!w.scale()->view()->isVisible());
 }
 
+// clang-format off
 void ScaleBoxTest::partWheelStepsAddUpToOneStep_data() {
     QTest::addColumn<QList<int>>("deltas");
     QTest::addColumn<int>("entry");
@@ -313,6 +322,7 @@ void ScaleBoxTest::partWheelStepsAddUpToOneStep_data() {
     QTest::newRow("two notches at once") << QList<int>{-240} << 3 << 2;
     QTest::newRow("turned back before a notch") << QList<int>{-80, 80, -80} << 1 << 0;
 }
+// clang-format on
 
 void ScaleBoxTest::partWheelStepsAddUpToOneStep() {
     QFETCH(QList<int>, deltas);

@@ -10,11 +10,11 @@
 #include <QScreen>
 #include <QTest>
 
+#include "tests/window/window_test_support.h"
 #include "window/application.h"
 #include "window/layout_font.h"
 #include "window/main_form.h"
 #include "window/scale_box.h"
-#include "tests/window/window_test_support.h"
 
 using namespace tovrel::test;
 
@@ -96,7 +96,8 @@ void StartUpTest::opensCentredWithTheDesignedClientWidth() {
     QCOMPARE(client->height(), 193);
     const QRect available = w.form().screen()->availableGeometry();
     const QPoint offset = w.form().geometry().center() - available.center();
-    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
     // The groups keep the designed margins of 8 pixels.
     const auto* panel3 = client->findChild<QFrame*>(QStringLiteral("Panel3"));
     QCOMPARE(client->width() - panel3->geometry().right() - 1, 8);
@@ -133,7 +134,7 @@ void StartUpTest::tabVisitsControlsInDesignedOrder() {
 
 void StartUpTest::shiftTabVisitsThemBackwards() {
     Window w;
-    const QStringList order = {"ScaleBox",    "SpeedLocked",  "ModelmphBox", "SpeedBox",  "WheelLocked",
+    const QStringList order = {"ScaleBox",     "SpeedLocked", "ModelmphBox",  "SpeedBox",    "WheelLocked",
                                "WheelSizeBox", "GearLocked",  "GearRatioBox", "MotorLocked", "RPMBox"};
     for (const QString& name : order) {
         Press(Qt::Key_Backtab, Qt::ShiftModifier);

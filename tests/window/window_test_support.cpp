@@ -7,10 +7,10 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QProcess>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -144,11 +144,10 @@ void TurnWheelOver(QWidget* widget, int notches) {
     const QPoint at = widget->mapToGlobal(widget->rect().center());
     const QString button = notches > 0 ? QStringLiteral("4") : QStringLiteral("5");
     const int clicks = std::abs(notches);
-    const int status = QProcess::execute(QStringLiteral("xdotool"),
-                                         {QStringLiteral("mousemove"), QString::number(at.x()),
-                                          QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
-                                          QString::number(clicks), QStringLiteral("--delay"), QStringLiteral("30"),
-                                          button});
+    const int status = QProcess::execute(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+         QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"), QStringLiteral("30"), button});
     if (status != 0) qFatal("xdotool could not turn the wheel");
     if (!QTest::qWaitFor([&] { return counter.seen >= clicks; }, 5000)) qFatal("the wheel did not reach the window");
     window->removeEventFilter(&counter);

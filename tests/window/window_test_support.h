@@ -31,7 +31,8 @@ inline const QString kDivisionByZero = QStringLiteral("Floating point division b
 inline const QString kInvalidOperation = QStringLiteral("Invalid floating point operation.");
 inline const QString kOverflow = QStringLiteral("Floating point overflow.");
 inline const QString kNoEntry = QStringLiteral("List index out of bounds (-1)");
-inline const QString kAboutText = QStringLiteral("Tovrel 1.0 by the Tovrel developers, 2026\nhttps://tovrel.example.org/");
+inline const QString kAboutText =
+    QStringLiteral("Tovrel 1.0 by the Tovrel developers, 2026\nhttps://tovrel.example.org/");
 
 // The value boxes' names, by source number.
 inline constexpr std::array<const char*, 5> kValueBoxNames = {"RPMBox", "GearRatioBox", "WheelSizeBox", "SpeedBox",
@@ -120,9 +121,9 @@ void ChooseScale(ScaleBox* scale, int index);
 
 // A test program's main: the program's own application object, then the
 // tests.
-#define TOVREL_WINDOW_TEST_MAIN(TestClass)                      \
-    int main(int argc, char** argv) {                           \
-        tovrel::Application app(argc, argv);                    \
-        TestClass tests;                                        \
-        return QTest::qExec(&tests, argc, argv);                \
+#define TOVREL_WINDOW_TEST_MAIN(TestClass)       \
+    int main(int argc, char** argv) {            \
+        tovrel::Application app(argc, argv);     \
+        TestClass tests;                         \
+        return QTest::qExec(&tests, argc, argv); \
     }

@@ -35,7 +35,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//')
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     pattern=${library//+/\\+}
-    grep -Eq "^$pattern(t64)? \(>= [^)]+\)$" <<<"$depends" || fail "Depends lacks a versioned $library: $(field Depends)"
+    grep -Eq "^$pattern(t64)? \(>= [^)]+\)$" <<<"$depends" ||
+        fail "Depends lacks a versioned $library: $(field Depends)"
 done
 grep -qx xdg-utils <<<"$depends" || fail "Depends lacks xdg-utils: $(field Depends)"
 grep -q -- '-dev' <<<"$depends" && fail "Depends names a development package: $(field Depends)"
@@ -68,7 +69,8 @@ program=$work/root/usr/lib/tovrel/tovrel
 file -b "$program" | grep -q ', stripped' || fail "packaged program is not stripped"
 grep -q ' \.comment ' <<<"$(readelf --section-headers "$program")" && fail "packaged program keeps its .comment section"
 grep -q GNU_RELRO <<<"$(readelf --program-headers "$program")" || fail "packaged program has no RELRO segment"
-grep -q 'FLAGS.*BIND_NOW' <<<"$(readelf --dynamic "$program")" || fail "packaged program is not bound at start-up (-z now)"
+grep -q 'FLAGS.*BIND_NOW' <<<"$(readelf --dynamic "$program")" ||
+    fail "packaged program is not bound at start-up (-z now)"
 grep -q '__[a-z_]*_chk@' <<<"$(readelf --wide --dyn-syms "$program")" ||
     fail "packaged program calls no checked libc function"
 if ldd "$program" | grep -q 'not found'; then

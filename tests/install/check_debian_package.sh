@@ -1,29 +1,23 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with CPack in a scratch folder and checks its
 # control fields and contents: the Qt libraries as dependencies, a CHM viewer
-# recommended, and the same layout as the install under /usr.
+# recommended, the same layout as the install under /usr, a hardened and
+# stripped program, and lintian's verdict: no error and no warning.
 #
 # usage: check_debian_package.sh BUILD_DIR PROJECT_VERSION APP_ID
 # (CPACK in the environment names the cpack to use)
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build=$1
 version=$2
 app_id=$3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
 "${CPACK:-cpack}" --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; echo "FAIL: cpack could not build the package" >&2; exit 1; }
+    { cat "$work/cpack.log" >&2; stop "cpack could not build the package"; }
 architecture=$(dpkg --print-architecture)
 deb=$work/tovrel_${version}_$architecture.deb
-[[ -f $deb ]] || { echo "FAIL: no $(basename "$deb") in: $(ls "$work")" >&2; exit 1; }
+[[ -f $deb ]] || stop "no $(basename "$deb") in: $(ls "$work")"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Package) == tovrel ]] || fail "Package is '$(field Package)'"
@@ -41,13 +35,14 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//')
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     pattern=${library//+/\\+}
-    grep -Eq "^$pattern(t64)? \(>= [^)]+\)$" <<<"$depends" || fail "Depends lacks a versioned $library: $(field Depends)"
+    grep -Eq "^$pattern(t64)? \(>= [^)]+\)$" <<<"$depends" ||
+        fail "Depends lacks a versioned $library: $(field Depends)"
 done
 grep -qx xdg-utils <<<"$depends" || fail "Depends lacks xdg-utils: $(field Depends)"
 grep -q -- '-dev' <<<"$depends" && fail "Depends names a development package: $(field Depends)"
 
 # Contents: the program with its help in /usr/lib/tovrel, the relative link in
-# /usr/bin, and the desktop files.
+# /usr/bin, the desktop files, icons, manual page and documentation.
 contents=$(dpkg-deb --contents "$deb")
 entry() { grep -E "$1" <<<"$contents" >/dev/null || fail "package lacks $2"; }
 entry '^-rwxr-xr-x .* \./usr/lib/tovrel/tovrel$' "an executable /usr/lib/tovrel/tovrel"
@@ -55,19 +50,40 @@ entry '^-rw-r--r-- .* \./usr/lib/tovrel/tovrel\.chm$' "/usr/lib/tovrel/tovrel.ch
 entry '^l.* \./usr/bin/tovrel -> \.\./lib/tovrel/tovrel$' "the link /usr/bin/tovrel -> ../lib/tovrel/tovrel"
 entry " \./usr/share/applications/$app_id\.desktop$" "the desktop entry"
 entry " \./usr/share/metainfo/$app_id\.metainfo\.xml$" "the AppStream metadata"
-entry " \./usr/share/icons/hicolor/32x32/apps/$app_id\.png$" "the icon"
+for size in 16 22 24 32 48 64 128 256; do
+    entry " \./usr/share/icons/hicolor/${size}x$size/apps/$app_id\.png$" "the ${size}-pixel icon"
+done
+entry " \./usr/share/icons/hicolor/scalable/apps/$app_id\.svg$" "the scalable icon"
+entry '^-rw-r--r-- .* \./usr/share/man/man1/tovrel\.1\.gz$' "the manual page tovrel(1)"
+entry '^-rw-r--r-- .* \./usr/share/doc/tovrel/copyright$' "the copyright file"
+entry '^-rw-r--r-- .* \./usr/share/doc/tovrel/changelog\.gz$' "the changelog"
 outside=$(awk '{ print $6 }' <<<"$contents" | grep -v -e '^\./$' -e '^\./usr/' || true)
 [[ -z $outside ]] || fail "package installs outside /usr: $outside"
 
-# The packaged program is stripped and needs no library outside the system.
+# The packaged program is stripped of symbols and compiler notes, hardened
+# (full RELRO, bound at start-up, checked libc calls) and needs no library
+# outside the system.
 dpkg-deb --extract "$deb" "$work/root"
-file -b "$work/root/usr/lib/tovrel/tovrel" | grep -q ', stripped' || fail "packaged program is not stripped"
-if ldd "$work/root/usr/lib/tovrel/tovrel" | grep -q 'not found'; then
-    fail "packaged program misses libraries: $(ldd "$work/root/usr/lib/tovrel/tovrel" | grep 'not found')"
+program=$work/root/usr/lib/tovrel/tovrel
+# (readelf's output is read whole: grep -q leaving early would break the pipe.)
+file -b "$program" | grep -q ', stripped' || fail "packaged program is not stripped"
+grep -q ' \.comment ' <<<"$(readelf --section-headers "$program")" && fail "packaged program keeps its .comment section"
+grep -q GNU_RELRO <<<"$(readelf --program-headers "$program")" || fail "packaged program has no RELRO segment"
+grep -q 'FLAGS.*BIND_NOW' <<<"$(readelf --dynamic "$program")" ||
+    fail "packaged program is not bound at start-up (-z now)"
+grep -q '__[a-z_]*_chk@' <<<"$(readelf --wide --dyn-syms "$program")" ||
+    fail "packaged program calls no checked libc function"
+if ldd "$program" | grep -q 'not found'; then
+    fail "packaged program misses libraries: $(ldd "$program" | grep 'not found')"
 fi
 
-if ((failures)); then
-    echo "$failures check(s) failed" >&2
-    exit 1
+# Lintian: no error and no warning; what else it says is shown for the reader.
+command -v lintian >/dev/null || stop "lintian is not installed (scripts/setup.sh installs it)"
+if lintian --fail-on error,warning --display-info --pedantic "$deb" >"$work/lintian.log" 2>&1; then
+    grep -v '^running with root privileges' "$work/lintian.log" || true
+else
+    cat "$work/lintian.log" >&2
+    fail "lintian finds errors or warnings in the package"
 fi
-echo "Debian package $(basename "$deb"): all checks passed"
+
+finish "Debian package $(basename "$deb")"

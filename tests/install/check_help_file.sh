@@ -1,25 +1,18 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the compiled help file back with libchm's tools and checks that it
 # holds every page of the help sources unchanged, with its contents, index and
 # default page, that every link inside it leads to a page it holds, and that
 # the pages cover what the program shows: its scales, messages and figures.
 #
 # usage: check_help_file.sh TOVREL_CHM HELP_SOURCE_DIR SCALE_TABLE_HEADER
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 chm=$1
 sources=$2
 scale_table=$3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-[[ -s $chm ]] || { echo "FAIL: no help file at $chm" >&2; exit 1; }
+[[ -s $chm ]] || stop "no help file at $chm"
 listing=$(enum_chmLib "$chm")
 extract_chmLib "$chm" "$work/chm" >/dev/null
 pages=$work/chm
@@ -90,8 +83,4 @@ expect menus.html "xchm"
 expect numbers.html "decimal symbol"
 expect numbers.html "<b>13,64</b>"
 
-if ((failures)); then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "help file: $(grep -c '\.html$' <<<"$listing") pages, all checks passed"
+finish "help file, $(grep -c '\.html$' <<<"$listing") pages"

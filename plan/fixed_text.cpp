@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plan/fixed_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tovrel::plan {
+namespace {
+
+Extended PowerOfTen(int exponent) {
+    Extended power = 1;
+    for (int i = 0; i < exponent; ++i) power *= 10;
+    return power;
+}
+
+// The digits of a whole, non-negative extended value. Every integer in the
+// extended range prints exactly.
+std::string WholeDigits(Extended whole) {
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.0Lf", whole);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer) return "overflow";
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+std::string Format(Extended value, int decimals, bool grouped) {
+    const Extended units = ShownUnits(value, decimals);
+    if (!std::isfinite(units)) return std::isnan(units) ? "nan" : (units < 0 ? "-inf" : "inf");
+    std::string digits = WholeDigits(std::fabs(units));
+    if (digits.size() <= static_cast<std::size_t>(decimals)) {
+        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    }
+    std::string integer = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+    const std::string fraction = digits.substr(integer.size());
+    if (grouped) {
+        for (std::size_t at = integer.size(); at > 3; at -= 3) integer.insert(at - 3, ",");
+    }
+    std::string text = units < 0 ? "-" : "";
+    text += integer;
+    if (decimals > 0) text += "." + fraction;
+    return text;
+}
+
+}  // namespace
+
+Extended ShownUnits(Extended value, int decimals) { return std::round(value * PowerOfTen(decimals)); }
+
+std::string FormatFixed(Extended value, int decimals) { return Format(value, decimals, false); }
+
+std::string FormatTrimmed(Extended value, int maxDecimals) {
+    std::string text = FormatFixed(value, maxDecimals);
+    if (text.find('.') == std::string::npos) return text;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+std::string FormatGrouped(Extended value, int decimals) { return Format(value, decimals, true); }
+
+}  // namespace tovrel::plan

@@ -106,7 +106,7 @@ struct Options {
         share = app.add_option("--share", t.share, "the share of no-load speed used at top speed, % (default 75)");
         ratio = app.add_option("--ratio", t.ratio, "the gearing as an overall ratio n : 1");
         train = app.add_option("--train", t.train,
-                               "or a gear train: 12:24,w1:38 (driver:driven from the motor; w: a worm's starts)");
+                               "or a gear train: w1:38,12:24 (driver:driven from the motor; w: a worm's starts)");
         ratios = app.add_option("--ratios", t.ratios, "ratios on offer, as n : 1 each: 30,38,40");
         search = app.add_option("--search", t.search, "list gear trains near this ratio instead of the plan");
         teeth = app.add_option("--teeth", t.teeth, "spur gears for --search, MIN-MAX teeth (default 10-40)");
@@ -295,7 +295,7 @@ void ApplyOptions(Options& options, PlanInputs& inputs, Sources& sources) {
         const std::optional<GearTrain> train = ReadGearTrain(t.train);
         if (!train) {
             Refuse("--train", Quoted(t.train) +
-                                  " is not a gear train written driver:driven per stage, like w1:38 or 12:24,w1:38");
+                                  " is not a gear train written driver:driven per stage, like w1:38 or w1:38,12:24");
         }
         inputs.gearing = *train;
         for (Field field : {Field::GearingTrain, Field::StageDriver, Field::StageDriven}) sources.Set(field);

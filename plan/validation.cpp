@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan/validation.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "calc/checked_arithmetic.h"
@@ -22,8 +23,12 @@ std::string Shown(Extended value) {
     return std::fabs(value) < 1000 ? FormatFixed(value, 3) : FormatGrouped(value, 0);
 }
 
-// Checked in extended precision, before a value is stored as a double.
-bool InLimit(Extended value, const Limit& limit) { return value >= limit.min && value <= limit.max; }
+// A worked-out value checked as it will be stored, a double, so that one
+// that comes to a limit exactly (5 : 500 is 0.01 : 1) is inside it.
+bool InLimit(Extended value, const Limit& limit) {
+    if (!(value >= -DBL_MAX && value <= DBL_MAX)) return false;
+    return limit.Contains(static_cast<double>(value));
+}
 
 class Resolver {
   public:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan/fixed_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -25,18 +26,21 @@ std::string WholeDigits(Extended whole) {
 std::string Format(Extended value, int decimals, bool grouped) {
     const Extended units = ShownUnits(value, decimals);
     if (!std::isfinite(units)) return std::isnan(units) ? "nan" : (units < 0 ? "-inf" : "inf");
-    std::string digits = WholeDigits(std::fabs(units));
-    if (digits.size() <= static_cast<std::size_t>(decimals)) {
-        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    const std::string digits = WholeDigits(std::fabs(units));
+    const auto fraction = static_cast<std::size_t>(decimals);
+    // At least one digit before the point: 5 thousandths are 0.005.
+    const std::size_t width = std::max(digits.size(), fraction + 1);
+    const std::size_t zeros = width - digits.size();
+    const std::size_t integer = width - fraction;
+
+    std::string text;
+    text.reserve(width + width / 3 + 2);
+    if (units < 0) text += '-';
+    for (std::size_t i = 0; i < width; ++i) {
+        if (i == integer) text += '.';
+        if (grouped && i > 0 && i < integer && (integer - i) % 3 == 0) text += ',';
+        text += i < zeros ? '0' : digits[i - zeros];
     }
-    std::string integer = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
-    const std::string fraction = digits.substr(integer.size());
-    if (grouped) {
-        for (std::size_t at = integer.size(); at > 3; at -= 3) integer.insert(at - 3, ",");
-    }
-    std::string text = units < 0 ? "-" : "";
-    text += integer;
-    if (decimals > 0) text += "." + fraction;
     return text;
 }
 

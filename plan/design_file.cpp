@@ -31,7 +31,9 @@ struct Refusal {
     std::string message;
 };
 
-[[noreturn]] void Refuse(std::string field, std::string message) { throw Refusal{std::move(field), std::move(message)}; }
+[[noreturn]] void Refuse(std::string field, std::string message) {
+    throw Refusal{std::move(field), std::move(message)};
+}
 
 // The JSON of the text, with repeated keys and deep nesting refused.
 Json ParseJson(std::string_view text) {
@@ -44,16 +46,13 @@ Json ParseJson(std::string_view text) {
                 if (openKeys.size() > kMaxNesting) Refuse("", "is nested too deeply to be a Tovrel plan");
                 break;
             case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                openKeys.pop_back();
-                break;
+            case Json::parse_event_t::array_end: openKeys.pop_back(); break;
             case Json::parse_event_t::key:
                 if (!openKeys.back().insert(parsed.get<std::string>()).second) {
                     Refuse("", "the key " + Json(parsed).dump() + " appears twice in one object");
                 }
                 break;
-            case Json::parse_event_t::value:
-                break;
+            case Json::parse_event_t::value: break;
         }
         return true;
     };
@@ -67,7 +66,8 @@ Json ParseJson(std::string_view text) {
         std::size_t line = 0;
         std::size_t column = 0;
         const std::size_t at = what.find(" at line ");
-        if (at != std::string::npos && std::sscanf(what.c_str() + at, " at line %zu, column %zu", &line, &column) == 2) {
+        if (at != std::string::npos &&
+            std::sscanf(what.c_str() + at, " at line %zu, column %zu", &line, &column) == 2) {
             message += " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
         }
         const std::size_t dash = what.find(" - ");
@@ -83,7 +83,9 @@ class Fields {
   public:
     Fields(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
 
-    std::string PathOf(std::string_view key) const { return path_.empty() ? std::string(key) : path_ + "." + std::string(key); }
+    std::string PathOf(std::string_view key) const {
+        return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    }
 
     bool Has(std::string_view key) const { return object_.contains(key); }
 

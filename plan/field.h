@@ -27,7 +27,7 @@ enum class Field {
     GearingTrain,
     StageDriver,  // index: the stage, from 0 at the motor
     StageDriven,
-    Offer,  // index: the ratio on offer
+    Offer,        // index: the ratio on offer
     SearchRatio,  // the gear search's wanted ratio and tooth ranges
     SearchSpurTeeth,
     SearchWormTeeth,

@@ -75,8 +75,8 @@ class Search {
         const bool spur = spurDriver != 0;
         Candidate candidate{};
         candidate.stages = spur ? 2 : 1;
-        candidate.numbers = spur ? std::array<int, 4>{spurDriver, spurDriven, starts, wheel}
-                                 : std::array<int, 4>{starts, wheel, 0, 0};
+        candidate.numbers =
+            spur ? std::array<int, 4>{spurDriver, spurDriven, starts, wheel} : std::array<int, 4>{starts, wheel, 0, 0};
         // Driven teeth over drivers, divided once, as TrainRatio works it.
         const int driven = (spur ? spurDriven : 1) * wheel;
         const int drivers = (spur ? spurDriver : 1) * starts;

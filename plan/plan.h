@@ -48,7 +48,7 @@ struct SpeedCurve {
 inline constexpr int kCurvePoints = 21;
 
 struct Plan {
-    ResolvedInputs inputs;  // including the problems found, each at its field
+    ResolvedInputs inputs;      // including the problems found, each at its field
     std::vector<PlanRow> rows;  // the ideal (needs the target), the gearing, the offers in order
     std::optional<SpeedCurve> curve;
 };

@@ -82,7 +82,7 @@ struct PlanInputs {
     std::optional<TargetInput> target;
     std::optional<MotorInput> motor;
     std::optional<GearingInput> gearing;
-    std::vector<double> offers;  // ratios on offer, n : 1
+    std::vector<double> offers;            // ratios on offer, n : 1
     SpeedUnit speedUnit = SpeedUnit::Mph;  // the unit scale speeds are shown in
     friend bool operator==(const PlanInputs&, const PlanInputs&) = default;
 };

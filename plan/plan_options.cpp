@@ -4,7 +4,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <initializer_list>
 #include <memory>
 #include <set>
 
@@ -41,8 +40,9 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string ScaleList() {
-    std::string list = "Scales, with their NEM 661 size class (--scale takes the text in any case, or the name\n"
-                       "before the ratio when no other scale has it: H0, 4mm; or 1:X for any other):\n";
+    std::string list =
+        "Scales, with their NEM 661 size class (--scale takes the text in any case, or the name\n"
+        "before the ratio when no other scale has it: H0, 4mm; or 1:X for any other):\n";
     for (const PlanScale& scale : kPlanScales) {
         std::string text(scale.text);
         text.resize(18, ' ');
@@ -68,9 +68,10 @@ struct Typed {
 };
 
 struct Options {
-    CLI::App app{"Plans a model locomotive's gearing: the ideal ratio for a scale top speed, what a gear\n"
-                 "train and the ratios on offer give, whether each meets NEM 661, and gear trains near a ratio.",
-                 "tovrel-plan"};
+    CLI::App app{
+        "Plans a model locomotive's gearing: the ideal ratio for a scale top speed, what a gear\n"
+        "train and the ratios on offer give, whether each meets NEM 661, and gear trains near a ratio.",
+        "tovrel-plan"};
     Typed typed;
     CLI::Option* scale;
     CLI::Option* wheelMm;
@@ -91,34 +92,32 @@ struct Options {
 
     Options() {
         Typed& t = typed;
-        designFile = app.add_option("design", t.designFile,
-                                    "a design file (.tovrelplan); each option below overrides its input");
-        scale = app.add_option("--scale", t.scale, "the scale: a listed one (see below) or 1:X, X from 1 to 1000");
-        wheelMm = app.add_option("--wheel-mm", t.wheelMm, "the model's driving wheel diameter in mm");
-        prototypeWheel = app.add_option("--prototype-wheel", t.prototypeWheel,
-                                        "the prototype's driving wheel: 4ft7in, 4ft7.5in, 55in or 1750mm");
-        target = app.add_option("--target", t.target, "the prototype's top speed: 60mph or 96kmh");
-        motorRpm = app.add_option("--motor-rpm", t.motorRpm, "the motor's speed at the model's top speed, rpm");
-        noLoad = app.add_option("--no-load", t.noLoad,
-                                "or the motor's no-load speed at its rated voltage, rpm (with --rated-volts)");
-        ratedVolts = app.add_option("--rated-volts", t.ratedVolts, "the voltage the no-load speed is rated at");
-        volts = app.add_option("--volts", t.volts, "the supply voltage (default: the rated voltage)");
-        share = app.add_option("--share", t.share, "the share of no-load speed used at top speed, % (default 75)");
-        ratio = app.add_option("--ratio", t.ratio, "the gearing as an overall ratio n : 1");
-        train = app.add_option("--train", t.train,
-                               "or a gear train: w1:38,12:24 (driver:driven from the motor; w: a worm's starts)");
-        ratios = app.add_option("--ratios", t.ratios, "ratios on offer, as n : 1 each: 30,38,40");
-        search = app.add_option("--search", t.search, "list gear trains near this ratio instead of the plan");
-        teeth = app.add_option("--teeth", t.teeth, "spur gears for --search, MIN-MAX teeth (default 10-40)");
-        wormTeeth = app.add_option("--worm-teeth", t.wormTeeth, "worm wheels for --search, MIN-MAX teeth (default 10-60)");
+        // Each option with the form its value takes, as the help shows it.
+        const auto add = [&](const char* name, std::string& text, const char* form, const char* help) {
+            return app.add_option(name, text, help)->type_name(form);
+        };
+        designFile =
+            add("design", t.designFile, "FILE", "a design file (.tovrelplan); each option below overrides its input");
+        scale = add("--scale", t.scale, "NAME|1:X", "the scale: a listed one (see below) or 1:X, X from 1 to 1000");
+        wheelMm = add("--wheel-mm", t.wheelMm, "D", "the model's driving wheel diameter in mm");
+        prototypeWheel = add("--prototype-wheel", t.prototypeWheel, "SIZE",
+                             "the prototype's driving wheel: 4ft7in, 4ft7.5in, 55in or 1750mm");
+        target = add("--target", t.target, "SPEED", "the prototype's top speed: 60mph or 96kmh");
+        motorRpm = add("--motor-rpm", t.motorRpm, "R", "the motor's speed at the model's top speed, rpm");
+        noLoad = add("--no-load", t.noLoad, "R",
+                     "or the motor's no-load speed at its rated voltage, rpm (with --rated-volts)");
+        ratedVolts = add("--rated-volts", t.ratedVolts, "V", "the voltage the no-load speed is rated at");
+        volts = add("--volts", t.volts, "V", "the supply voltage (default: the rated voltage)");
+        share = add("--share", t.share, "P", "the share of no-load speed used at top speed, % (default 75)");
+        ratio = add("--ratio", t.ratio, "R", "the gearing as an overall ratio n : 1");
+        train = add("--train", t.train, "STAGES",
+                    "or a gear train: w1:38,12:24 (driver:driven from the motor; w: a worm's starts)");
+        ratios = add("--ratios", t.ratios, "R,R,...", "ratios on offer, as n : 1 each: 30,38,40");
+        search = add("--search", t.search, "R", "list gear trains near this ratio instead of the plan");
+        teeth = add("--teeth", t.teeth, "MIN-MAX", "spur gears for --search, MIN-MAX teeth (default 10-40)");
+        wormTeeth =
+            add("--worm-teeth", t.wormTeeth, "MIN-MAX", "worm wheels for --search, MIN-MAX teeth (default 10-60)");
         app.add_flag("--csv", t.csv, "write comma-separated values instead of a table");
-        for (const auto& [option, form] : std::initializer_list<std::pair<CLI::Option*, const char*>>{
-                 {designFile, "FILE"}, {scale, "NAME|1:X"}, {wheelMm, "D"}, {prototypeWheel, "SIZE"},
-                 {target, "SPEED"}, {motorRpm, "R"}, {noLoad, "R"}, {ratedVolts, "V"}, {volts, "V"},
-                 {share, "P"}, {ratio, "R"}, {train, "STAGES"}, {ratios, "R,R,..."}, {search, "R"},
-                 {teeth, "MIN-MAX"}, {wormTeeth, "MIN-MAX"}}) {
-            option->type_name(form);
-        }
 
         wheelMm->excludes(prototypeWheel);
         motorRpm->excludes(noLoad)->excludes(ratedVolts)->excludes(volts)->excludes(share);
@@ -147,7 +146,9 @@ ScaleInput ReadScale(CLI::Option* option, const std::string& text) {
     if (named.size() == 1) return ListedScale{named.front()};
     if (named.empty()) Refuse(option->get_name(), Quoted(text) + " is not a listed scale (see --help) nor 1:X");
     std::string choices;
-    for (const std::size_t index : named) choices += (choices.empty() ? "" : " or ") + std::string(kPlanScales[index].text);
+    for (const std::size_t index : named) {
+        choices += (choices.empty() ? "" : " or ") + std::string(kPlanScales[index].text);
+    }
     Refuse(option->get_name(), Quoted(text) + " names more than one scale: give " + choices);
 }
 
@@ -243,8 +244,10 @@ void ApplyMotor(Options& options, PlanInputs& inputs, Sources& sources) {
         motor = &std::get<NoLoadMotor>(*inputs.motor);
     }
     if (!motor) {
-        Refuse(*options.ratedVolts ? "--rated-volts" : *options.volts ? "--volts" : "--share",
-               "goes with --no-load (or a design file's motor given by its no-load speed)");
+        std::string given = "--share";
+        if (*options.volts) given = "--volts";
+        if (*options.ratedVolts) given = "--rated-volts";
+        Refuse(given, "goes with --no-load (or a design file's motor given by its no-load speed)");
     }
     sources.Set(Field::Motor);
     const auto set = [&](CLI::Option* option, const std::string& text, Field field, auto&& assign) {
@@ -276,8 +279,8 @@ void ApplyOptions(Options& options, PlanInputs& inputs, Sources& sources) {
                    Quoted(t.prototypeWheel) + " is not a wheel diameter like 4ft7in, 4ft7.5in, 55in or 1750mm");
         }
         inputs.wheel = *wheel;
-        for (Field field : {Field::Wheel, Field::WheelPrototypeFeet, Field::WheelPrototypeInches,
-                            Field::WheelPrototypeMm}) {
+        for (Field field :
+             {Field::Wheel, Field::WheelPrototypeFeet, Field::WheelPrototypeInches, Field::WheelPrototypeMm}) {
             sources.Set(field);
         }
     }
@@ -294,8 +297,8 @@ void ApplyOptions(Options& options, PlanInputs& inputs, Sources& sources) {
     if (*options.train) {
         const std::optional<GearTrain> train = ReadGearTrain(t.train);
         if (!train) {
-            Refuse("--train", Quoted(t.train) +
-                                  " is not a gear train written driver:driven per stage, like w1:38 or w1:38,12:24");
+            Refuse("--train",
+                   Quoted(t.train) + " is not a gear train written driver:driven per stage, like w1:38 or w1:38,12:24");
         }
         inputs.gearing = *train;
         for (Field field : {Field::GearingTrain, Field::StageDriver, Field::StageDriven}) sources.Set(field);
@@ -352,7 +355,10 @@ PlanCommand ReadCommandLine(const std::vector<std::string>& arguments, const Des
         SearchRequest request{Number(options.search, options.typed.search)};
         if (*options.teeth) request.spurTeeth = ReadRange(options.teeth, options.typed.teeth);
         if (*options.wormTeeth) request.wormTeeth = ReadRange(options.wormTeeth, options.typed.wormTeeth);
-        for (const Problem& problem : CheckSearch(request)) throw OptionError(OptionOf(problem) + ": " + problem.message);
+        const std::vector<Problem> searchProblems = CheckSearch(request);
+        if (!searchProblems.empty()) {
+            throw OptionError(OptionOf(searchProblems.front()) + ": " + searchProblems.front().message);
+        }
         command.search = request;
     } else {
         RequireInputs(command.inputs);

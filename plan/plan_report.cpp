@@ -126,9 +126,15 @@ std::string WritePlanTable(const PlanInputs& inputs, const Plan& plan) {
 std::string WritePlanCsv(const Plan& plan) {
     std::string text = "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n";
     for (const PlanRow& row : plan.rows) {
-        text += KindName(row.kind) + "," + FormatFixed(row.ratio, 3) + "," + Optional(Metres(row.modelMmPerMinute), 3) + "," +
-                Optional(row.scaleMph, 3) + "," + Optional(row.scaleKmh, 3) + "," + Optional(row.percentOfTarget, 3) +
-                "," + (row.verdict ? std::string(VerdictName(*row.verdict)) : "") + "\n";
+        const std::string fields[] = {KindName(row.kind),
+                                      FormatFixed(row.ratio, 3),
+                                      Optional(Metres(row.modelMmPerMinute), 3),
+                                      Optional(row.scaleMph, 3),
+                                      Optional(row.scaleKmh, 3),
+                                      Optional(row.percentOfTarget, 3),
+                                      row.verdict ? std::string(VerdictName(*row.verdict)) : ""};
+        for (const std::string& field : fields) text += (&field == fields ? "" : ",") + field;
+        text += "\n";
     }
     return text;
 }
@@ -137,9 +143,8 @@ std::string WriteSearchTable(const SearchRequest& request, const std::vector<Sea
     const auto range = [](const TeethRange& teeth) {
         return std::to_string(teeth.min) + "-" + std::to_string(teeth.max) + " teeth";
     };
-    std::string text = "Gear trains near " + RatioText(request.wantedRatio) +
-                       ": a worm (1 or 2 starts, worm wheel " + range(request.wormTeeth) +
-                       "), or spur gears (" + range(request.spurTeeth) + ") then a worm.\n" +
+    std::string text = "Gear trains near " + RatioText(request.wantedRatio) + ": a worm (1 or 2 starts, worm wheel " +
+                       range(request.wormTeeth) + "), or spur gears (" + range(request.spurTeeth) + ") then a worm.\n" +
                        "Written driver:driven per stage from the motor; w marks a worm's starts.\n\n";
     TextTable table("LRRR");
     table.AddRow({"train", "stages", "ratio", "error %"});

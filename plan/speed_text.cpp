@@ -35,9 +35,10 @@ std::optional<TargetInput> ReadTargetSpeed(std::string_view text, std::string_vi
     for (const UnitSpelling& spelling : kSpellings) {
         if (!EndsWithIgnoringCase(text, spelling.text)) continue;
         const std::string_view number = text.substr(0, text.size() - spelling.text.size());
-        // The number must stand alone: "60e" + "mph" is no speed.
-        if (const std::optional<double> value = ReadNumber(number, separator)) return TargetInput{*value, spelling.unit};
-        return std::nullopt;
+        // The rest must be a number on its own: "60e" + "mph" is no speed.
+        const std::optional<double> value = ReadNumber(number, separator);
+        if (!value) return std::nullopt;
+        return TargetInput{*value, spelling.unit};
     }
     return std::nullopt;
 }

@@ -19,9 +19,7 @@ constexpr Extended kMmPerInch = 25.4L;      // exact by definition
 std::string MustBe(const Limit& limit) { return "must be " + std::string(limit.text); }
 
 // A value for a message, as far as it is useful to see it.
-std::string Shown(Extended value) {
-    return std::fabs(value) < 1000 ? FormatFixed(value, 3) : FormatGrouped(value, 0);
-}
+std::string Shown(Extended value) { return std::fabs(value) < 1000 ? FormatFixed(value, 3) : FormatGrouped(value, 0); }
 
 // A worked-out value checked as it will be stored, a double, so that one
 // that comes to a limit exactly (5 : 500 is 0.01 : 1) is inside it.
@@ -85,8 +83,8 @@ class Resolver {
         if (!out_.scale) return;  // the model's size needs the scale
         const Extended modelMm = prototypeMm / out_.scale->ratio;
         if (!InLimit(modelMm, kModelWheelMm)) {
-            return Report({Field::Wheel}, "gives a model wheel of " + Shown(modelMm) + " mm; the model wheel " +
-                                              MustBe(kModelWheelMm));
+            return Report({Field::Wheel},
+                          "gives a model wheel of " + Shown(modelMm) + " mm; the model wheel " + MustBe(kModelWheelMm));
         }
         out_.modelWheelMm = checked::Store(modelMm);
     }
@@ -111,7 +109,8 @@ class Resolver {
         ok = Check(motor.sharePercent, kSharePercent, {Field::MotorSharePercent}) && ok;
         if (!ok) return;
         const double supply = motor.supplyVolts.value_or(motor.ratedVolts);
-        const Extended top = static_cast<Extended>(motor.noLoadRpm) * supply / motor.ratedVolts * motor.sharePercent / 100;
+        const Extended top =
+            static_cast<Extended>(motor.noLoadRpm) * supply / motor.ratedVolts * motor.sharePercent / 100;
         if (!InLimit(top, kRpm)) {
             return Report({Field::Motor}, "gives a top speed of " + Shown(top) + " rpm; the top speed " + MustBe(kRpm));
         }
@@ -120,7 +119,9 @@ class Resolver {
 
     void Gearing(const GearingInput& input) {
         if (const auto* overall = std::get_if<OverallRatio>(&input)) {
-            if (Check(overall->ratio, kRatio, {Field::GearingRatio})) out_.gearing = ResolvedGearing{overall->ratio, {}};
+            if (Check(overall->ratio, kRatio, {Field::GearingRatio})) {
+                out_.gearing = ResolvedGearing{overall->ratio, {}};
+            }
             return;
         }
         const GearTrain& train = std::get<GearTrain>(input);
@@ -137,7 +138,8 @@ class Resolver {
         if (!ok) return;
         const Extended ratio = TrainRatio(train);
         if (!InLimit(ratio, kRatio)) {
-            return Report({Field::GearingTrain}, "comes to " + Shown(ratio) + " : 1; the overall ratio " + MustBe(kRatio));
+            return Report({Field::GearingTrain},
+                          "comes to " + Shown(ratio) + " : 1; the overall ratio " + MustBe(kRatio));
         }
         out_.gearing = ResolvedGearing{ratio, train};
     }

@@ -199,7 +199,8 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndAMessage) {
         {{"--scale", "1:76.2", "--wheel-mm", "0", "--target", "60mph", "--motor-rpm", "9800"},
          "tovrel-plan: --wheel-mm: must be from 0.1 to 1,000 mm\n(tovrel-plan --help lists the options)\n"},
         {{bad}, "tovrel-plan: " + bad + ": scale: is missing\n"},
-        {{folder.File("none.tovrelplan")}, "tovrel-plan: " + folder.File("none.tovrelplan") + ": No such file or directory\n"},
+        {{folder.File("none.tovrelplan")},
+         "tovrel-plan: " + folder.File("none.tovrelplan") + ": No such file or directory\n"},
         {{}, "tovrel-plan: no scale: give --scale\n(tovrel-plan --help lists the options)\n"},
     };
     for (const Case& c : cases) {

@@ -113,7 +113,8 @@ TEST(DesignFile, TheSampleDesignReads) {
     expected.offers = {30, 38, 40};
     EXPECT_EQ(ReadDesignText(Design("", ""), "jinty.tovrelplan"), expected);
     // Keys in any order, whole numbers written with a point, a byte-order mark first.
-    EXPECT_EQ(ReadDesignText(Design(R"("value": 60, "unit": "mph"})", R"("unit": "mph", "value": 60.0})"), "x"), expected);
+    const std::string reordered = Design(R"("value": 60, "unit": "mph"})", R"("unit": "mph", "value": 60.0})");
+    EXPECT_EQ(ReadDesignText(reordered, "x"), expected);
     EXPECT_EQ(ReadDesignText("\xEF\xBB\xBF" + Design("", ""), "x"), expected);
 }
 
@@ -130,7 +131,8 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {Design("\"offers\": [30, 38, 40]", "\"offers\": [30, 38, 40,]"),
          "is not valid JSON (line 7, column 24): unexpected ']'; expected '[', '{', or a literal"},
         {Design("", "") + " {}", "is not valid JSON (line 8, column 22): unexpected '{'; expected end of input"},
-        {Design("\"mph\"}", "\"m\xFFph\"}"), "is not valid JSON (line 4, column 36): invalid string: ill-formed UTF-8 byte"},
+        {Design("\"mph\"}", "\"m\xFFph\"}"),
+         "is not valid JSON (line 4, column 36): invalid string: ill-formed UTF-8 byte"},
         {Design("9800", "1e400"), "is not valid JSON: a number is too large"},
         {deep, "is nested too deeply to be a Tovrel plan"},
         {Design("\"ratedVolts\": 12", "\"ratedVolts\": 12, \"ratedVolts\": 12"),
@@ -151,22 +153,26 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {Design(", \"sharePercent\": 75", ""), "motor.sharePercent: is missing"},
         {Design("\"supplyVolts\": null, ", ""), "motor.supplyVolts: is missing"},
         {Design("\"listed\": \"4mm (1:76.2)\"", "\"listed\": 76.2"), "scale.listed: must be text"},
-        {Design("\"listed\": \"4mm (1:76.2)\"", "\"listed\": \"4mm\""), "scale.listed: is not one of the listed scales"},
+        {Design("\"listed\": \"4mm (1:76.2)\"", "\"listed\": \"4mm\""),
+         "scale.listed: is not one of the listed scales"},
         {Design("\"listed\": \"4mm (1:76.2)\"", "\"listed\": \"4mm (1:76.2)\", \"custom\": 76.2"),
          "scale.custom: is not a field of a Tovrel plan"},
         {Design("{\"listed\": \"4mm (1:76.2)\"}", "{}"), "scale: must hold \"listed\" or \"custom\""},
-        {Design("{\"listed\": \"4mm (1:76.2)\"}", "\"4mm (1:76.2)\""), "scale: must be an object, or null when not entered"},
+        {Design("{\"listed\": \"4mm (1:76.2)\"}", "\"4mm (1:76.2)\""),
+         "scale: must be an object, or null when not entered"},
         {Design("\"prototypeFeet\": 4, ", ""), "wheel.prototypeFeet: is missing"},
         {Design("\"prototypeFeet\": 4", "\"prototypeFeet\": \"4\""), "wheel.prototypeFeet: must be a number"},
         {Design("\"prototypeFeet\": 4, \"prototypeInches\": 7", "\"diameter\": 18"),
          "wheel: must hold \"modelMm\", \"prototypeMm\", or \"prototypeFeet\" and \"prototypeInches\""},
         {Design("\"unit\": \"mph\"", "\"unit\": \"knots\""), "target.unit: must be \"mph\" or \"km/h\""},
         {Design("\"noLoadRpm\": 9800", "\"noLoadRpm\": [9800]"), "motor.noLoadRpm: must be a number"},
-        {Design("\"noLoadRpm\": 9800, ", ""), "motor: must hold \"topRpm\", or \"noLoadRpm\" with its voltages and share"},
+        {Design("\"noLoadRpm\": 9800, ", ""),
+         "motor: must hold \"topRpm\", or \"noLoadRpm\" with its voltages and share"},
         {Design("\"noLoadRpm\"", "\"topRpm\": 1, \"noLoadRpm\""), "motor.noLoadRpm: is not a field of a Tovrel plan"},
         {Design("\"worm\": true", "\"worm\": \"yes\""), "gearing.train[0].worm: must be true or false"},
         {Design("\"driven\": 24", "\"driven\": 24.5"), "gearing.train[1].driven: must be a whole number"},
-        {Design("{\"driver\": 12", "12, {\"driver\": 12"), "gearing.train[1]: must be an object with driver, driven and worm"},
+        {Design("{\"driver\": 12", "12, {\"driver\": 12"),
+         "gearing.train[1]: must be an object with driver, driven and worm"},
         {Design("\"train\": [", "\"train\": 3, \"x\": ["), "gearing.train: must be a list of stages"},
         {Design("[30, 38, 40]", "\"30,38,40\""), "offers: must be a list of ratios"},
         {Design("[30, 38, 40]", "[30, \"38\", 40]"), "offers[1]: must be a number"},

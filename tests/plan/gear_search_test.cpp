@@ -34,7 +34,9 @@ std::vector<std::string> ReferenceSearch(std::int64_t wantedNumerator, std::int6
             all.push_back({1, {starts, wheel, 0, 0}, wheel, starts, starts + wheel});
             for (int a = spur.min; a <= spur.max; ++a) {
                 for (int b = spur.min; b <= spur.max; ++b) {
-                    if (a != b) all.push_back({2, {a, b, starts, wheel}, std::int64_t{b} * wheel, std::int64_t{a} * starts, a + b + starts + wheel});
+                    if (a == b) continue;
+                    all.push_back({2, {a, b, starts, wheel}, std::int64_t{b} * wheel, std::int64_t{a} * starts,
+                                   a + b + starts + wheel});
                 }
             }
         }

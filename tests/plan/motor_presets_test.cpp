@@ -27,10 +27,12 @@ TEST(MotorPresets, TheCalculatorsMenuPresetsWithASpeed) {
         const std::size_t action = form.find("<action name=\"" + name + "\">");
         if (action == std::string::npos) continue;  // a submenu or separator
         const std::string actionText = form.substr(action, form.find("</action>", action) - action);
+        static const std::regex captionPattern(R"re(<string notr="true">([^<]*)</string>)re");
+        static const std::regex tagPattern(R"re(name="Tag"[^>]*>\s*<number>(\d+)</number>)re");
         std::smatch caption;
         std::smatch tag;
-        if (!std::regex_search(actionText, caption, std::regex(R"re(<string notr="true">([^<]*)</string>)re"))) continue;
-        if (!std::regex_search(actionText, tag, std::regex(R"re(name="Tag"[^>]*>\s*<number>(\d+)</number>)re"))) continue;
+        if (!std::regex_search(actionText, caption, captionPattern)) continue;
+        if (!std::regex_search(actionText, tag, tagPattern)) continue;
         if (std::stoi(tag[1]) != 0) expected.emplace_back(caption[1], std::stoi(tag[1]));
     }
     ASSERT_FALSE(expected.empty());

@@ -65,10 +65,12 @@ TEST(PlanOptions, EachFormOfEachInput) {
         void (*expect)(const PlanInputs&);
     };
     const Case cases[] = {
-        {"--scale", {"--scale", "H0"}, [](const PlanInputs& in) { EXPECT_EQ(in.scale, ScaleInput(Listed("H0 (1:87)"))); }},
+        {"--scale", {"--scale", "H0"},
+         [](const PlanInputs& in) { EXPECT_EQ(in.scale, ScaleInput(Listed("H0 (1:87)"))); }},
         {"--scale", {"--scale", "gauge 1 (1:32)"},
          [](const PlanInputs& in) { EXPECT_EQ(in.scale, ScaleInput(Listed("Gauge 1 (1:32)"))); }},
-        {"--scale", {"--scale", "1:80"}, [](const PlanInputs& in) { EXPECT_EQ(in.scale, ScaleInput(CustomScale{80})); }},
+        {"--scale", {"--scale", "1:80"},
+         [](const PlanInputs& in) { EXPECT_EQ(in.scale, ScaleInput(CustomScale{80})); }},
         {"--prototype-wheel", {"--wheel-mm", "18.33"},
          [](const PlanInputs& in) { EXPECT_EQ(in.wheel, WheelInput(ModelWheel{18.33})); }},
         {"--prototype-wheel", {"--prototype-wheel", "1750mm"},
@@ -136,7 +138,8 @@ TEST(PlanOptions, OptionsOverrideTheDesignFileOneInputAtATime) {
 }
 
 TEST(PlanOptions, SearchNeedsNoPlanInputs) {
-    const PlanCommand command = Read({"tovrel-plan", "--search", "26.7", "--teeth", "12-30", "--worm-teeth", "20 - 40", "--csv"});
+    const PlanCommand command =
+        Read({"tovrel-plan", "--search", "26.7", "--teeth", "12-30", "--worm-teeth", "20 - 40", "--csv"});
     ASSERT_TRUE(command.search.has_value());
     EXPECT_EQ(*command.search, (SearchRequest{26.7, {12, 30}, {20, 40}}));
     EXPECT_TRUE(command.csv);
@@ -146,7 +149,9 @@ TEST(PlanOptions, SearchNeedsNoPlanInputs) {
 TEST(PlanOptions, HelpListsEveryScale) {
     const PlanCommand command = Read({"tovrel-plan", "--help"});
     ASSERT_TRUE(command.helpText.has_value());
-    for (const PlanScale& scale : kPlanScales) EXPECT_NE(command.helpText->find(scale.text), std::string::npos) << scale.text;
+    for (const PlanScale& scale : kPlanScales) {
+        EXPECT_NE(command.helpText->find(scale.text), std::string::npos) << scale.text;
+    }
     for (const char* option : {"--scale", "--wheel-mm", "--prototype-wheel", "--target", "--motor-rpm", "--no-load",
                                "--rated-volts", "--volts", "--share", "--ratio", "--train", "--ratios", "--search",
                                "--teeth", "--worm-teeth", "--csv"}) {
@@ -187,7 +192,8 @@ TEST(PlanOptions, BadOptionsSayWhatIsWrong) {
         {{"tovrel-plan", "--target", "1\x01mph"}, "--target: \"1\\x01mph\" is not a speed like 60mph or 96kmh"},
         // Out of range, named by the option.
         {With(noMotor, {"--no-load", "0", "--rated-volts", "12"}), "--no-load: must be from 1 to 200,000 rpm"},
-        {With(noMotor, {"--no-load", "9800", "--rated-volts", "12", "--share", "101"}), "--share: must be from 1 to 100 %"},
+        {With(noMotor, {"--no-load", "9800", "--rated-volts", "12", "--share", "101"}),
+         "--share: must be from 1 to 100 %"},
         {With(noGearing, {"--train", "w1:38,12:0"}), "--train: stage 2 driven gear: must be from 1 to 500 teeth"},
         {With(noGearing, {"--train", "w9:38"}), "--train: stage 1 driver: must be from 1 to 8 starts"},
         {With(kWorkedExample, {"--ratios", "30,0"}), "--ratios: ratio 2: must be from 0.01 : 1 to 10,000 : 1"},
@@ -196,8 +202,10 @@ TEST(PlanOptions, BadOptionsSayWhatIsWrong) {
         // Missing inputs and motor options that need a no-load motor.
         {noMotor, "no motor: give --motor-rpm, or --no-load and --rated-volts"},
         {{"tovrel-plan", "--ratio", "40"}, "no scale: give --scale"},
-        {With(noMotor, {"--no-load", "9800"}), "--no-load: needs --rated-volts, the voltage the no-load speed is rated at"},
-        {With(noMotor, {"--volts", "9"}), "--volts: goes with --no-load (or a design file's motor given by its no-load speed)"},
+        {With(noMotor, {"--no-load", "9800"}),
+         "--no-load: needs --rated-volts, the voltage the no-load speed is rated at"},
+        {With(noMotor, {"--volts", "9"}),
+         "--volts: goes with --no-load (or a design file's motor given by its no-load speed)"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -212,7 +220,8 @@ TEST(PlanOptions, AProblemIsPutToTheOptionOrToTheDesignFile) {
     // The file's wheel, 4 ft 7 in, is too large a model at 1:1: that is the file's wheel.
     EXPECT_EQ(ErrorOf({"tovrel-plan", "jinty.tovrelplan", "--scale", "1:1"}, Serving(file)),
               "jinty.tovrelplan: wheel: gives a model wheel of 1,397 mm; the model wheel must be from 0.1 to 1,000 mm");
-    EXPECT_EQ(ErrorOf({"tovrel-plan", "jinty.tovrelplan", "--prototype-wheel", "55in", "--scale", "1:1"}, Serving(file)),
+    EXPECT_EQ(ErrorOf({"tovrel-plan", "jinty.tovrelplan", "--prototype-wheel", "55in", "--scale", "1:1"},
+                      Serving(file)),
               "--prototype-wheel: gives a model wheel of 1,397 mm; the model wheel must be from 0.1 to 1,000 mm");
     // A motor given by its top speed takes no supply voltage.
     EXPECT_EQ(ErrorOf({"tovrel-plan", "jinty.tovrelplan", "--volts", "9"}, Serving(file)),

@@ -1,14 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plan/motor_presets.h"
 #include "temp_folder.h"
 
 namespace {
+
+// The text between `open` and the next `close` at or after `from`, or empty.
+std::string_view Between(std::string_view text, std::string_view open, std::string_view close,
+                         std::size_t from = 0) {
+    const std::size_t start = text.find(open, from);
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = text.find(close, start + open.size());
+    if (end == std::string_view::npos) return {};
+    return text.substr(start + open.size(), end - start - open.size());
+}
 
 // The presets offered for the motor are the calculator's Motor menu: each
 // action of that menu with a non-zero Tag, in menu order, read from the
@@ -17,23 +27,17 @@ TEST(MotorPresets, TheCalculatorsMenuPresetsWithASpeed) {
     const std::string form = plan_test::ReadText(TOVREL_MAIN_FORM_UI);
     ASSERT_FALSE(form.empty()) << TOVREL_MAIN_FORM_UI;
 
-    const std::size_t menu = form.find("<widget class=\"QMenu\" name=\"Motor1\">");
-    ASSERT_NE(menu, std::string::npos);
-    const std::string menuText = form.substr(menu, form.find("</widget>", menu) - menu);
+    std::string_view menu = Between(form, "<widget class=\"QMenu\" name=\"Motor1\">", "</widget>");
+    ASSERT_FALSE(menu.empty());
     std::vector<std::pair<std::string, int>> expected;
-    const std::regex entry(R"re(<addaction name="(\w+)"/>)re");
-    for (std::sregex_iterator it(menuText.begin(), menuText.end(), entry), end; it != end; ++it) {
-        const std::string name = (*it)[1];
-        const std::size_t action = form.find("<action name=\"" + name + "\">");
-        if (action == std::string::npos) continue;  // a submenu or separator
-        const std::string actionText = form.substr(action, form.find("</action>", action) - action);
-        static const std::regex captionPattern(R"re(<string notr="true">([^<]*)</string>)re");
-        static const std::regex tagPattern(R"re(name="Tag"[^>]*>\s*<number>(\d+)</number>)re");
-        std::smatch caption;
-        std::smatch tag;
-        if (!std::regex_search(actionText, caption, captionPattern)) continue;
-        if (!std::regex_search(actionText, tag, tagPattern)) continue;
-        if (std::stoi(tag[1]) != 0) expected.emplace_back(caption[1], std::stoi(tag[1]));
+    for (std::string_view name; !(name = Between(menu, "<addaction name=\"", "\"/>")).empty();) {
+        menu.remove_prefix(menu.find(name) + name.size());
+        const std::string_view action = Between(form, "<action name=\"" + std::string(name) + "\">", "</action>");
+        const std::string_view caption = Between(action, "<string notr=\"true\">", "</string>");
+        const std::size_t tagAt = action.find("<property name=\"Tag\"");
+        if (action.empty() || caption.empty() || tagAt == std::string_view::npos) continue;  // a separator
+        const int tag = std::stoi(std::string(Between(action, "<number>", "</number>", tagAt)));
+        if (tag != 0) expected.emplace_back(caption, tag);
     }
     ASSERT_FALSE(expected.empty());
 

@@ -195,7 +195,8 @@ TEST(Plan, VerdictAtTheBoundariesAsShown) {
         SCOPED_TRACE(c.name);
         PlanInputs inputs = WorkedExample();
         inputs.offers = {static_cast<double>(c.ratio)};
-        const PlanRow* row = FindRow(ComputePlan(inputs), RowKind::Offer);
+        const Plan plan = ComputePlan(inputs);
+        const PlanRow* row = FindRow(plan, RowKind::Offer);
         ASSERT_NE(row, nullptr);
         ASSERT_TRUE(row->verdict.has_value());
         EXPECT_EQ(*row->verdict, c.verdict) << static_cast<double>(*row->scaleMph);

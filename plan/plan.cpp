@@ -3,7 +3,7 @@
 
 #include "calc/checked_arithmetic.h"
 #include "calc/drive_units.h"
-#include "plan/plan_scales.h"
+#include "plan/plan_units.h"
 
 namespace tovrel::plan {
 namespace {
@@ -11,8 +11,6 @@ namespace {
 using checked::Divide;
 using checked::Multiply;
 using checked::Store;
-
-constexpr Extended kKmhPerMph = 1.609344L;  // exact: the mile is 1609.344 m
 
 class RowMaker {
   public:

@@ -9,12 +9,10 @@
 #include "plan/gear_train.h"
 #include "plan/plan_limits.h"
 #include "plan/plan_scales.h"
+#include "plan/plan_units.h"
 
 namespace tovrel::plan {
 namespace {
-
-constexpr Extended kKmhPerMph = 1.609344L;  // exact: the mile is 1609.344 m
-constexpr Extended kMmPerInch = 25.4L;      // exact by definition
 
 std::string MustBe(const Limit& limit) { return "must be " + std::string(limit.text); }
 

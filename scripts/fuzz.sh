@@ -20,7 +20,8 @@ if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
     shift
 fi
 targets=("$@")
-((${#targets[@]})) || targets=(parse_number_fuzzer format_number_fuzzer recalculate_fuzzer)
+((${#targets[@]})) || targets=(parse_number_fuzzer format_number_fuzzer recalculate_fuzzer design_file_fuzzer
+                                plan_options_fuzzer)
 
 build=build-fuzz
 if [[ -n "${TOVREL_FUZZ_DIR:-}" ]]; then  # another folder, for a hunt beside the usual one
@@ -40,7 +41,11 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
              -artifact_prefix="$build/artifacts/$target-")
-    [[ "$target" == format_number_fuzzer ]] || options+=(-dict=fuzz/number_text.dict)
+    case "$target" in
+        format_number_fuzzer) ;;
+        design_file_fuzzer | plan_options_fuzzer) options+=(-dict="fuzz/$target.dict") ;;
+        *) options+=(-dict=fuzz/number_text.dict) ;;
+    esac
 
     echo "fuzz: $target for ${seconds}s (log: $log)"
     if ! "$build/fuzz/$target" "${options[@]}" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then

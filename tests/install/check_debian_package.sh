@@ -48,6 +48,7 @@ entry() { grep -E "$1" <<<"$contents" >/dev/null || fail "package lacks $2"; }
 entry '^-rwxr-xr-x .* \./usr/lib/tovrel/tovrel$' "an executable /usr/lib/tovrel/tovrel"
 entry '^-rw-r--r-- .* \./usr/lib/tovrel/tovrel\.chm$' "/usr/lib/tovrel/tovrel.chm"
 entry '^l.* \./usr/bin/tovrel -> \.\./lib/tovrel/tovrel$' "the link /usr/bin/tovrel -> ../lib/tovrel/tovrel"
+entry '^-rwxr-xr-x .* \./usr/bin/tovrel-plan$' "an executable /usr/bin/tovrel-plan"
 entry " \./usr/share/applications/$app_id\.desktop$" "the desktop entry"
 entry " \./usr/share/metainfo/$app_id\.metainfo\.xml$" "the AppStream metadata"
 for size in 16 22 24 32 48 64 128 256; do
@@ -55,6 +56,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 entry " \./usr/share/icons/hicolor/scalable/apps/$app_id\.svg$" "the scalable icon"
 entry '^-rw-r--r-- .* \./usr/share/man/man1/tovrel\.1\.gz$' "the manual page tovrel(1)"
+entry '^-rw-r--r-- .* \./usr/share/man/man1/tovrel-plan\.1\.gz$' "the manual page tovrel-plan(1)"
 entry '^-rw-r--r-- .* \./usr/share/doc/tovrel/copyright$' "the copyright file"
 entry '^-rw-r--r-- .* \./usr/share/doc/tovrel/changelog\.gz$' "the changelog"
 outside=$(awk '{ print $6 }' <<<"$contents" | grep -v -e '^\./$' -e '^\./usr/' || true)

@@ -26,6 +26,7 @@ mapfile -t pages < <(cd "$packaging" && ls -- *.1)
 ((${#pages[@]})) || stop "no manual pages in $packaging"
 expected=$(sort <<EOF_FILES
 bin/tovrel
+bin/tovrel-plan
 lib/tovrel/tovrel
 lib/tovrel/tovrel.chm
 share/applications/$app_id.desktop

@@ -1,0 +1,382 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plan/design_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "plan/atomic_file.h"
+#include "plan/file_error.h"
+#include "plan/plan_scales.h"
+#include "plan/small_file.h"
+#include "plan/validation.h"
+
+namespace tovrel::plan {
+namespace {
+
+using Json = nlohmann::ordered_json;  // keys written in the order above
+
+constexpr std::string_view kFormatName = "tovrel-plan";
+constexpr int kVersion = 1;
+// The format nests four deep (gearing.train[i].driver); anything much deeper
+// is refused while it is read, before it can cost memory or stack.
+constexpr std::size_t kMaxNesting = 16;
+
+// Why the text is refused: the field (empty for the file as a whole) and what is wrong with it.
+struct Refusal {
+    std::string field;
+    std::string message;
+};
+
+[[noreturn]] void Refuse(std::string field, std::string message) {
+    throw Refusal{std::move(field), std::move(message)};
+}
+
+// The JSON of the text, with repeated keys and deep nesting refused.
+Json ParseJson(std::string_view text) {
+    std::vector<std::set<std::string>> openKeys;  // one set per open object or array
+    const Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                openKeys.emplace_back();
+                if (openKeys.size() > kMaxNesting) Refuse("", "is nested too deeply to be a Tovrel plan");
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end: openKeys.pop_back(); break;
+            case Json::parse_event_t::key:
+                if (!openKeys.back().insert(parsed.get<std::string>()).second) {
+                    Refuse("", "the key " + Json(parsed).dump() + " appears twice in one object");
+                }
+                break;
+            case Json::parse_event_t::value: break;
+        }
+        return true;
+    };
+    try {
+        return Json::parse(text.begin(), text.end(), watch);
+    } catch (const Json::parse_error& error) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error while
+        // parsing value - invalid literal; last read: 'x'": keep where, and what without the bytes.
+        const std::string what = error.what();
+        std::string message = "is not valid JSON";
+        std::size_t line = 0;
+        std::size_t column = 0;
+        const std::size_t at = what.find(" at line ");
+        if (at != std::string::npos &&
+            std::sscanf(what.c_str() + at, " at line %zu, column %zu", &line, &column) == 2) {
+            message += " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
+        }
+        const std::size_t dash = what.find(" - ");
+        if (dash != std::string::npos) message += ": " + what.substr(dash + 3, what.find("; last read") - dash - 3);
+        Refuse("", message);
+    } catch (const Json::exception&) {
+        Refuse("", "is not valid JSON: a number is too large");
+    }
+}
+
+// The fields of one object, each taken once; whatever is left over is unknown.
+class Fields {
+  public:
+    Fields(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
+
+    std::string PathOf(std::string_view key) const {
+        return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    }
+
+    bool Has(std::string_view key) const { return object_.contains(key); }
+
+    const Json& Take(std::string_view key) {
+        const auto found = object_.find(key);
+        if (found == object_.end()) Refuse(PathOf(key), "is missing");
+        taken_.insert(std::string(key));
+        return *found;
+    }
+
+    double Number(std::string_view key) {
+        const Json& value = Take(key);
+        if (!value.is_number()) Refuse(PathOf(key), "must be a number");
+        return value.get<double>();
+    }
+
+    std::optional<double> NumberOrNull(std::string_view key) {
+        if (Take(key).is_null()) return std::nullopt;
+        return Number(key);
+    }
+
+    // A count of teeth or starts. One far out of range is kept far out of
+    // range, for the range check to name.
+    int Count(std::string_view key) {
+        const double value = Number(key);
+        if (value != std::floor(value)) Refuse(PathOf(key), "must be a whole number");
+        return static_cast<int>(std::fmax(-1e6, std::fmin(value, 1e6)));
+    }
+
+    std::string Text(std::string_view key) {
+        const Json& value = Take(key);
+        if (!value.is_string()) Refuse(PathOf(key), "must be text");
+        return value.get<std::string>();
+    }
+
+    bool Flag(std::string_view key) {
+        const Json& value = Take(key);
+        if (!value.is_boolean()) Refuse(PathOf(key), "must be true or false");
+        return value.get<bool>();
+    }
+
+    SpeedUnit Unit(std::string_view key) {
+        const std::string text = Text(key);
+        if (text == "mph") return SpeedUnit::Mph;
+        if (text == "km/h") return SpeedUnit::Kmh;
+        Refuse(PathOf(key), "must be \"mph\" or \"km/h\"");
+    }
+
+    void NothingElse() const {
+        for (const auto& [key, value] : object_.items()) {
+            if (!taken_.contains(key)) Refuse(PathOf(key), "is not a field of a Tovrel plan");
+        }
+    }
+
+  private:
+    const Json& object_;
+    std::string path_;
+    std::set<std::string> taken_;
+};
+
+// An input: null, or an object whose keys say its form.
+const Json* InputObject(Fields& top, std::string_view key) {
+    const Json& value = top.Take(key);
+    if (value.is_null()) return nullptr;
+    if (!value.is_object()) Refuse(std::string(key), "must be an object, or null when not entered");
+    return &value;
+}
+
+ScaleInput ReadScale(const Json& object) {
+    Fields fields(object, "scale");
+    ScaleInput scale;
+    if (fields.Has("listed")) {
+        const std::string text = fields.Text("listed");
+        std::optional<std::size_t> index;
+        for (std::size_t i = 0; i < kPlanScales.size() && !index; ++i) {
+            if (kPlanScales[i].text == text) index = i;
+        }
+        if (!index) Refuse("scale.listed", "is not one of the listed scales");
+        scale = ListedScale{*index};
+    } else if (fields.Has("custom")) {
+        scale = CustomScale{fields.Number("custom")};
+    } else {
+        Refuse("scale", "must hold \"listed\" or \"custom\"");
+    }
+    fields.NothingElse();
+    return scale;
+}
+
+WheelInput ReadWheel(const Json& object) {
+    Fields fields(object, "wheel");
+    WheelInput wheel;
+    if (fields.Has("modelMm")) {
+        wheel = ModelWheel{fields.Number("modelMm")};
+    } else if (fields.Has("prototypeMm")) {
+        wheel = PrototypeWheelMm{fields.Number("prototypeMm")};
+    } else if (fields.Has("prototypeFeet") || fields.Has("prototypeInches")) {
+        const double feet = fields.Number("prototypeFeet");
+        wheel = PrototypeWheelFeetInches{feet, fields.Number("prototypeInches")};
+    } else {
+        Refuse("wheel", "must hold \"modelMm\", \"prototypeMm\", or \"prototypeFeet\" and \"prototypeInches\"");
+    }
+    fields.NothingElse();
+    return wheel;
+}
+
+TargetInput ReadTarget(const Json& object) {
+    Fields fields(object, "target");
+    const double value = fields.Number("value");
+    const TargetInput target{value, fields.Unit("unit")};
+    fields.NothingElse();
+    return target;
+}
+
+MotorInput ReadMotor(const Json& object) {
+    Fields fields(object, "motor");
+    MotorInput motor;
+    if (fields.Has("topRpm")) {
+        motor = TopRpmMotor{fields.Number("topRpm")};
+    } else if (fields.Has("noLoadRpm")) {
+        NoLoadMotor noLoad{};
+        noLoad.noLoadRpm = fields.Number("noLoadRpm");
+        noLoad.ratedVolts = fields.Number("ratedVolts");
+        noLoad.supplyVolts = fields.NumberOrNull("supplyVolts");
+        noLoad.sharePercent = fields.Number("sharePercent");
+        motor = noLoad;
+    } else {
+        Refuse("motor", "must hold \"topRpm\", or \"noLoadRpm\" with its voltages and share");
+    }
+    fields.NothingElse();
+    return motor;
+}
+
+GearingInput ReadGearing(const Json& object) {
+    Fields fields(object, "gearing");
+    GearingInput gearing;
+    if (fields.Has("ratio")) {
+        gearing = OverallRatio{fields.Number("ratio")};
+    } else if (fields.Has("train")) {
+        const Json& stages = fields.Take("train");
+        if (!stages.is_array()) Refuse("gearing.train", "must be a list of stages");
+        GearTrain train;
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            const std::string path = "gearing.train[" + std::to_string(i) + "]";
+            if (!stages[i].is_object()) Refuse(path, "must be an object with driver, driven and worm");
+            Fields stage(stages[i], path);
+            GearStage read{};
+            read.driver = stage.Count("driver");
+            read.driven = stage.Count("driven");
+            read.worm = stage.Flag("worm");
+            stage.NothingElse();
+            train.push_back(read);
+        }
+        gearing = std::move(train);
+    } else {
+        Refuse("gearing", "must hold \"ratio\" or \"train\"");
+    }
+    fields.NothingElse();
+    return gearing;
+}
+
+std::vector<double> ReadOffers(Fields& top) {
+    const Json& list = top.Take("offers");
+    if (!list.is_array()) Refuse("offers", "must be a list of ratios");
+    std::vector<double> offers;
+    offers.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].is_number()) Refuse("offers[" + std::to_string(i) + "]", "must be a number");
+        offers.push_back(list[i].get<double>());
+    }
+    return offers;
+}
+
+PlanInputs ReadDesign(const Json& document) {
+    if (!document.is_object()) Refuse("", "is not a Tovrel plan (it holds no JSON object)");
+    Fields top(document, "");
+    const Json& format = top.Take("format");
+    if (format != kFormatName) Refuse("format", "is not \"tovrel-plan\": this is no Tovrel plan");
+    const Json& version = top.Take("version");
+    if (!version.is_number()) Refuse("version", "must be a number");
+    if (version.get<double>() != kVersion) {
+        Refuse("version", "is " + version.dump() + "; this program reads version " + std::to_string(kVersion));
+    }
+
+    PlanInputs inputs;
+    if (const Json* scale = InputObject(top, "scale")) inputs.scale = ReadScale(*scale);
+    if (const Json* wheel = InputObject(top, "wheel")) inputs.wheel = ReadWheel(*wheel);
+    if (const Json* target = InputObject(top, "target")) inputs.target = ReadTarget(*target);
+    if (const Json* motor = InputObject(top, "motor")) inputs.motor = ReadMotor(*motor);
+    if (const Json* gearing = InputObject(top, "gearing")) inputs.gearing = ReadGearing(*gearing);
+    inputs.offers = ReadOffers(top);
+    inputs.speedUnit = top.Unit("speedUnit");
+    top.NothingElse();
+
+    const std::vector<Problem> problems = FindProblems(inputs);
+    if (!problems.empty()) Refuse(FieldPath(problems.front().where), problems.front().message);
+    return inputs;
+}
+
+Json UnitJson(SpeedUnit unit) { return unit == SpeedUnit::Mph ? "mph" : "km/h"; }
+
+Json ScaleJson(const ScaleInput& scale) {
+    if (const auto* listed = std::get_if<ListedScale>(&scale)) {
+        return {{"listed", std::string(kPlanScales.at(listed->index).text)}};
+    }
+    return {{"custom", std::get<CustomScale>(scale).ratio}};
+}
+
+Json WheelJson(const WheelInput& wheel) {
+    if (const auto* model = std::get_if<ModelWheel>(&wheel)) return {{"modelMm", model->mm}};
+    if (const auto* prototype = std::get_if<PrototypeWheelMm>(&wheel)) return {{"prototypeMm", prototype->mm}};
+    const auto& imperial = std::get<PrototypeWheelFeetInches>(wheel);
+    return {{"prototypeFeet", imperial.feet}, {"prototypeInches", imperial.inches}};
+}
+
+Json MotorJson(const MotorInput& motor) {
+    if (const auto* top = std::get_if<TopRpmMotor>(&motor)) return {{"topRpm", top->topRpm}};
+    const auto& noLoad = std::get<NoLoadMotor>(motor);
+    return {{"noLoadRpm", noLoad.noLoadRpm},
+            {"ratedVolts", noLoad.ratedVolts},
+            {"supplyVolts", noLoad.supplyVolts ? Json(*noLoad.supplyVolts) : Json(nullptr)},
+            {"sharePercent", noLoad.sharePercent}};
+}
+
+Json GearingJson(const GearingInput& gearing) {
+    if (const auto* overall = std::get_if<OverallRatio>(&gearing)) return {{"ratio", overall->ratio}};
+    Json stages = Json::array();
+    for (const GearStage& stage : std::get<GearTrain>(gearing)) {
+        stages.push_back({{"driver", stage.driver}, {"driven", stage.driven}, {"worm", stage.worm}});
+    }
+    return {{"train", stages}};
+}
+
+template <typename Input, typename Write>
+Json OrNull(const std::optional<Input>& input, Write write) {
+    return input ? write(*input) : Json(nullptr);
+}
+
+DesignFileError Refused(std::string_view name, const Refusal& refusal) {
+    std::string message(name);
+    if (!refusal.field.empty()) message += ": " + refusal.field;
+    return DesignFileError(message + ": " + refusal.message);
+}
+
+}  // namespace
+
+PlanInputs ReadDesignText(std::string_view text, std::string_view name) {
+    try {
+        return ReadDesign(ParseJson(text));
+    } catch (const Refusal& refusal) {
+        throw Refused(name, refusal);
+    }
+}
+
+PlanInputs ReadDesignFile(const std::string& path) {
+    std::string text;
+    try {
+        text = ReadSmallFile(path, kMaxDesignFileBytes);
+    } catch (const FileError& error) {
+        throw DesignFileError(path + ": " + error.what());
+    }
+    return ReadDesignText(text, path);
+}
+
+std::string WriteDesignText(const PlanInputs& inputs) {
+    Json document;
+    document["format"] = kFormatName;
+    document["version"] = kVersion;
+    document["scale"] = OrNull(inputs.scale, ScaleJson);
+    document["wheel"] = OrNull(inputs.wheel, WheelJson);
+    document["target"] = OrNull(inputs.target, [](const TargetInput& target) {
+        return Json{{"value", target.value}, {"unit", UnitJson(target.unit)}};
+    });
+    document["motor"] = OrNull(inputs.motor, MotorJson);
+    document["gearing"] = OrNull(inputs.gearing, GearingJson);
+    document["offers"] = inputs.offers;
+    document["speedUnit"] = UnitJson(inputs.speedUnit);
+    return document.dump(2) + "\n";
+}
+
+void WriteDesignFile(const std::string& path, const PlanInputs& inputs) {
+    const std::vector<Problem> problems = FindProblems(inputs);
+    if (!problems.empty()) {
+        throw DesignFileError(path + ": not saved: " + FieldPath(problems.front().where) + ": " +
+                              problems.front().message);
+    }
+    const std::string text = WriteDesignText(inputs);
+    try {
+        WriteFileAtomically(path, text);
+    } catch (const FileError& error) {
+        throw DesignFileError(path + ": not saved: " + error.what());
+    }
+}
+
+}  // namespace tovrel::plan

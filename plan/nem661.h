@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string_view>
+
+#include "calc/extended.h"
+
+namespace tovrel::plan {
+
+// The size classes of NEM 661 (2011 edition), smallest first.
+enum class SizeClass { Z, N, TT, H0, S, Zero, IAndLarger };
+
+std::string_view SizeClassName(SizeClass sizeClass);  // "Z" … "0", "I and larger"
+
+// How far above the prototype's top speed a model may run, in per cent.
+int TolerancePercent(SizeClass sizeClass);
+
+// The class of a scale that is not in the list: the one whose NEM 010 scale
+// lies nearest on a log scale; exactly between two, the smaller size.
+SizeClass NearestSizeClass(double scaleRatio);
+
+enum class Verdict { Slow, Within, Fast };
+
+std::string_view VerdictName(Verdict verdict);  // "slow", "within", "fast"
+
+// Compares a scale speed with the target as both are shown, in thousandths
+// of the unit the target was given in: below the target is slow, up to the
+// target plus the class's tolerance (also rounded to thousandths) is within.
+Verdict JudgeSpeed(Extended scaleSpeed, Extended target, int tolerancePercent);
+
+}  // namespace tovrel::plan

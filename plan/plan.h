@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "calc/extended.h"
+#include "plan/nem661.h"
+#include "plan/plan_inputs.h"
+#include "plan/validation.h"
+
+namespace tovrel::plan {
+
+enum class RowKind { Ideal, Train, Offer };
+
+// One ratio and what it gives at the motor's top speed. Each result is
+// there only when the inputs it needs are: model speed needs the wheel and
+// motor, scale speed also the scale, the per cent and verdict also the target.
+struct PlanRow {
+    RowKind kind;
+    std::size_t offerIndex = 0;  // Offer rows: the index in PlanInputs::offers
+    Extended ratio;
+    std::optional<Extended> modelMmPerMinute;
+    std::optional<Extended> scaleMph;
+    std::optional<Extended> scaleKmh;
+    std::optional<Extended> percentOfTarget;
+    std::optional<Verdict> verdict;
+};
+
+// The gearing's scale speed from standstill to top: against the supply
+// voltage when the motor is given by its no-load speed, else against the
+// share of full throttle. Speed is taken as proportional to voltage.
+struct CurvePoint {
+    Extended x;  // volts, or per cent of full throttle
+    Extended modelMmPerMinute;
+    std::optional<Extended> scaleMph;
+    std::optional<Extended> scaleKmh;
+};
+
+enum class CurveAxis { SupplyVolts, ThrottlePercent };
+
+struct SpeedCurve {
+    CurveAxis axis;
+    std::vector<CurvePoint> points;  // kCurvePoints, evenly spaced
+};
+
+inline constexpr int kCurvePoints = 21;
+
+struct Plan {
+    ResolvedInputs inputs;      // including the problems found, each at its field
+    std::vector<PlanRow> rows;  // the ideal (needs the target), the gearing, the offers in order
+    std::optional<SpeedCurve> curve;
+};
+
+// Works out everything the inputs allow. Never throws for any inputs: every
+// value is range-checked before it is used.
+Plan ComputePlan(const PlanInputs& inputs);
+
+}  // namespace tovrel::plan

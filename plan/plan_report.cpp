@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plan/plan_report.h"
+
+#include "plan/fixed_text.h"
+#include "plan/speed_text.h"
+#include "plan/text_table.h"
+#include "plan/train_text.h"
+#include "plan/wheel_text.h"
+
+namespace tovrel::plan {
+namespace {
+
+constexpr std::string_view kProportional = "motor speed taken as proportional to voltage";
+
+std::string KindName(RowKind kind) {
+    switch (kind) {
+        case RowKind::Ideal: return "ideal";
+        case RowKind::Train: return "train";
+        case RowKind::Offer: return "offer";
+    }
+    return "?";
+}
+
+std::string Optional(const std::optional<Extended>& value, int decimals) {
+    return value ? FormatFixed(*value, decimals) : "";
+}
+
+std::optional<Extended> Metres(const std::optional<Extended>& millimetres) {
+    return millimetres ? std::optional<Extended>(*millimetres / 1000) : std::nullopt;
+}
+
+std::string ScaleLine(const ResolvedScale& scale) {
+    const int tolerance = TolerancePercent(scale.sizeClass);
+    return scale.text + "; NEM 661 class " + std::string(SizeClassName(scale.sizeClass)) + ": " +
+           (tolerance == 0 ? "no faster than the target" : "up to " + std::to_string(tolerance) + " % over the target");
+}
+
+std::string WheelLine(const PlanInputs& inputs, const ResolvedInputs& resolved) {
+    std::string line = resolved.modelWheelMm ? FormatFixed(*resolved.modelWheelMm, 2) + " mm" : "-";
+    if (inputs.wheel && !std::holds_alternative<ModelWheel>(*inputs.wheel) && resolved.prototypeWheelMm) {
+        line += " (prototype " + WritePrototypeWheel(*inputs.wheel);
+        if (std::holds_alternative<PrototypeWheelFeetInches>(*inputs.wheel)) {
+            line += " = " + FormatTrimmed(*resolved.prototypeWheelMm, 2) + " mm";
+        }
+        line += ")";
+    }
+    return line;
+}
+
+std::string TargetLine(const ResolvedTarget& target) {
+    const bool mph = target.unit == SpeedUnit::Mph;
+    const std::string given = FormatTrimmed(target.InGivenUnit(), 3) + " " + std::string(SpeedUnitName(target.unit));
+    const SpeedUnit other = mph ? SpeedUnit::Kmh : SpeedUnit::Mph;
+    return given + " = " + FormatFixed(mph ? target.kmh : target.mph, 2) + " " + std::string(SpeedUnitName(other));
+}
+
+std::string MotorLines(const PlanInputs& inputs, const ResolvedMotor& motor) {
+    std::string line = FormatGrouped(motor.topRpm, 0) + " rpm at top speed";
+    if (const auto* noLoad = inputs.motor ? std::get_if<NoLoadMotor>(&*inputs.motor) : nullptr) {
+        line += ": " + FormatTrimmed(noLoad->sharePercent, 2) + " % of " + FormatGrouped(noLoad->noLoadRpm, 0) +
+                " rpm no-load at " + FormatTrimmed(noLoad->ratedVolts, 2) + " V, on " +
+                FormatTrimmed(*motor.supplyVolts, 2) + " V\n           (" + std::string(kProportional) + ")";
+    }
+    return line;
+}
+
+std::string GearingLine(const ResolvedGearing& gearing) {
+    if (gearing.train) return WriteGearTrain(*gearing.train) + " = " + RatioText(gearing.ratio);
+    return RatioText(gearing.ratio);
+}
+
+std::string RowsTable(const Plan& plan) {
+    TextTable table("LRRRRRL");
+    table.AddRow({"", "ratio", "m/min", "mph", "km/h", "% of target", "NEM 661"});
+    for (const PlanRow& row : plan.rows) {
+        table.AddRow({KindName(row.kind), RatioText(row.ratio), Optional(Metres(row.modelMmPerMinute), 2),
+                      Optional(row.scaleMph, 1), Optional(row.scaleKmh, 1), Optional(row.percentOfTarget, 1),
+                      row.verdict ? std::string(VerdictName(*row.verdict)) : ""});
+    }
+    return table.Text();
+}
+
+std::string CurveTable(const SpeedCurve& curve, Extended ratio) {
+    const bool volts = curve.axis == CurveAxis::SupplyVolts;
+    std::string text = std::string("Speed against ") + (volts ? "supply voltage" : "throttle") + " at " +
+                       RatioText(ratio) + " (" + std::string(kProportional) + ")\n";
+    TextTable table("RRRR");
+    table.AddRow({volts ? "volts" : "throttle %", "m/min", "mph", "km/h"});
+    for (const CurvePoint& point : curve.points) {
+        table.AddRow({FormatFixed(point.x, volts ? 2 : 0), FormatFixed(point.modelMmPerMinute / 1000, 2),
+                      Optional(point.scaleMph, 1), Optional(point.scaleKmh, 1)});
+    }
+    return text + table.Text();
+}
+
+// A CSV field that holds commas is quoted.
+std::string CsvField(const std::string& text) {
+    return text.find(',') == std::string::npos ? text : "\"" + text + "\"";
+}
+
+}  // namespace
+
+std::string RatioText(Extended ratio) {
+    const int decimals = ratio >= 10 ? 1 : ratio >= 1 ? 2 : 3;
+    return FormatFixed(ratio, decimals) + " : 1";
+}
+
+std::string WritePlanTable(const PlanInputs& inputs, const Plan& plan) {
+    const ResolvedInputs& resolved = plan.inputs;
+    std::string text;
+    const auto line = [&](std::string_view label, const std::string& value) {
+        std::string padded(label);
+        padded.resize(11, ' ');
+        text += padded + value + "\n";
+    };
+    line("Scale", resolved.scale ? ScaleLine(*resolved.scale) : "-");
+    line("Wheel", WheelLine(inputs, resolved));
+    line("Target", resolved.target ? TargetLine(*resolved.target) : "-");
+    line("Motor", resolved.motor ? MotorLines(inputs, *resolved.motor) : "-");
+    line("Gearing", resolved.gearing ? GearingLine(*resolved.gearing) : "none given");
+    text += "\n" + RowsTable(plan);
+    if (plan.curve) text += "\n" + CurveTable(*plan.curve, resolved.gearing->ratio);
+    return text;
+}
+
+std::string WritePlanCsv(const Plan& plan) {
+    std::string text = "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n";
+    for (const PlanRow& row : plan.rows) {
+        const std::string fields[] = {KindName(row.kind),
+                                      FormatFixed(row.ratio, 3),
+                                      Optional(Metres(row.modelMmPerMinute), 3),
+                                      Optional(row.scaleMph, 3),
+                                      Optional(row.scaleKmh, 3),
+                                      Optional(row.percentOfTarget, 3),
+                                      row.verdict ? std::string(VerdictName(*row.verdict)) : ""};
+        for (const std::string& field : fields) text += (&field == fields ? "" : ",") + field;
+        text += "\n";
+    }
+    return text;
+}
+
+std::string WriteSearchTable(const SearchRequest& request, const std::vector<SearchResult>& results) {
+    const auto range = [](const TeethRange& teeth) {
+        return std::to_string(teeth.min) + "-" + std::to_string(teeth.max) + " teeth";
+    };
+    std::string text = "Gear trains near " + RatioText(request.wantedRatio) + ": a worm (1 or 2 starts, worm wheel " +
+                       range(request.wormTeeth) + "), or spur gears (" + range(request.spurTeeth) + ") then a worm.\n" +
+                       "Written driver:driven per stage from the motor; w marks a worm's starts.\n\n";
+    TextTable table("LRRR");
+    table.AddRow({"train", "stages", "ratio", "error %"});
+    for (const SearchResult& result : results) {
+        const std::string error = FormatFixed(result.errorPercent, 3);
+        table.AddRow({WriteGearTrain(result.train), std::to_string(result.train.size()), FormatFixed(result.ratio, 3),
+                      (error.front() == '-' || error == "0.000" ? "" : "+") + error});
+    }
+    return text + table.Text();
+}
+
+std::string WriteSearchCsv(const std::vector<SearchResult>& results) {
+    std::string text = "stages,ratio,error_percent,trains\n";
+    for (const SearchResult& result : results) {
+        text += std::to_string(result.train.size()) + "," + FormatFixed(result.ratio, 3) + "," +
+                FormatFixed(result.errorPercent, 3) + "," + CsvField(WriteGearTrain(result.train)) + "\n";
+    }
+    return text;
+}
+
+}  // namespace tovrel::plan

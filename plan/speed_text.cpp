@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plan/speed_text.h"
+
+#include <array>
+
+#include "plan/number_input.h"
+
+namespace tovrel::plan {
+namespace {
+
+struct UnitSpelling {
+    std::string_view text;  // lower case
+    SpeedUnit unit;
+};
+constexpr std::array<UnitSpelling, 3> kSpellings{{
+    {"mph", SpeedUnit::Mph},
+    {"km/h", SpeedUnit::Kmh},
+    {"kmh", SpeedUnit::Kmh},
+}};
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view lowerSuffix) {
+    if (text.size() < lowerSuffix.size()) return false;
+    const std::string_view end = text.substr(text.size() - lowerSuffix.size());
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
+        if (c != lowerSuffix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<TargetInput> ReadTargetSpeed(std::string_view text, std::string_view separator) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    for (const UnitSpelling& spelling : kSpellings) {
+        if (!EndsWithIgnoringCase(text, spelling.text)) continue;
+        const std::string_view number = text.substr(0, text.size() - spelling.text.size());
+        // The rest must be a number on its own: "60e" + "mph" is no speed.
+        const std::optional<double> value = ReadNumber(number, separator);
+        if (!value) return std::nullopt;
+        return TargetInput{*value, spelling.unit};
+    }
+    return std::nullopt;
+}
+
+std::string_view SpeedUnitName(SpeedUnit unit) { return unit == SpeedUnit::Mph ? "mph" : "km/h"; }
+
+}  // namespace tovrel::plan

@@ -1,0 +1,252 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "plan/design_file.h"
+#include "plan_fixtures.h"
+#include "temp_folder.h"
+
+namespace {
+
+using namespace plan_test;
+
+std::vector<PlanInputs> Designs() {
+    std::vector<PlanInputs> designs{WorkedExample(), WorkedExampleNoLoad(), PlanInputs{}};
+    PlanInputs everyOtherForm;
+    everyOtherForm.scale = CustomScale{80.125};
+    everyOtherForm.wheel = PrototypeWheelMm{1750};
+    everyOtherForm.target = TargetInput{96.5, SpeedUnit::Kmh};
+    everyOtherForm.motor = NoLoadMotor{12000, 12, 9.5, 66.6};
+    everyOtherForm.gearing = GearTrain{{1, 38, true}, {12, 24, false}};
+    everyOtherForm.offers = {30, 38.5, 0.1 + 0.2};  // a value with no short decimal form
+    everyOtherForm.speedUnit = SpeedUnit::Kmh;
+    designs.push_back(everyOtherForm);
+    PlanInputs model;
+    model.wheel = ModelWheel{18.33};
+    model.gearing = OverallRatio{26.7};
+    designs.push_back(model);
+    return designs;
+}
+
+TEST(DesignFile, EveryDesignReadsBackAsItWasWritten) {
+    for (const PlanInputs& design : Designs()) {
+        const std::string text = WriteDesignText(design);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ReadDesignText(text, "x.tovrelplan"), design);
+    }
+}
+
+TEST(DesignFile, WrittenWithEveryKeyInOrder) {
+    EXPECT_EQ(WriteDesignText(WorkedExampleNoLoad()), R"json({
+  "format": "tovrel-plan",
+  "version": 1,
+  "scale": {
+    "listed": "4mm (1:76.2)"
+  },
+  "wheel": {
+    "prototypeFeet": 4.0,
+    "prototypeInches": 7.0
+  },
+  "target": {
+    "value": 60.0,
+    "unit": "mph"
+  },
+  "motor": {
+    "noLoadRpm": 9800.0,
+    "ratedVolts": 12.0,
+    "supplyVolts": null,
+    "sharePercent": 75.0
+  },
+  "gearing": {
+    "ratio": 40.0
+  },
+  "offers": [],
+  "speedUnit": "mph"
+}
+)json");
+    EXPECT_EQ(WriteDesignText(PlanInputs{}), R"json({
+  "format": "tovrel-plan",
+  "version": 1,
+  "scale": null,
+  "wheel": null,
+  "target": null,
+  "motor": null,
+  "gearing": null,
+  "offers": [],
+  "speedUnit": "mph"
+}
+)json");
+}
+
+TEST(DesignFile, SavedAndReadThroughTheFileSystem) {
+    TempFolder folder;
+    const std::string path = folder.File("jinty.tovrelplan");
+    for (const PlanInputs& design : Designs()) {
+        WriteDesignFile(path, design);
+        EXPECT_EQ(ReadDesignFile(path), design);
+    }
+}
+
+// A design as written, with one part replaced.
+std::string Design(const std::string& from, const std::string& to) {
+    std::string text = R"json({"format": "tovrel-plan", "version": 1,
+ "scale": {"listed": "4mm (1:76.2)"},
+ "wheel": {"prototypeFeet": 4, "prototypeInches": 7},
+ "target": {"value": 60, "unit": "mph"},
+ "motor": {"noLoadRpm": 9800, "ratedVolts": 12, "supplyVolts": null, "sharePercent": 75},
+ "gearing": {"train": [{"driver": 1, "driven": 38, "worm": true}, {"driver": 12, "driven": 24, "worm": false}]},
+ "offers": [30, 38, 40],
+ "speedUnit": "mph"})json";
+    if (from.empty()) return text;
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::invalid_argument("not in the design: " + from);
+    return text.replace(at, from.size(), to);
+}
+
+TEST(DesignFile, TheSampleDesignReads) {
+    PlanInputs expected = WorkedExampleNoLoad();
+    expected.gearing = GearTrain{{1, 38, true}, {12, 24, false}};
+    expected.offers = {30, 38, 40};
+    EXPECT_EQ(ReadDesignText(Design("", ""), "jinty.tovrelplan"), expected);
+    // Keys in any order, whole numbers written with a point, a byte-order mark first.
+    const std::string reordered = Design(R"("value": 60, "unit": "mph"})", R"("unit": "mph", "value": 60.0})");
+    EXPECT_EQ(ReadDesignText(reordered, "x"), expected);
+    EXPECT_EQ(ReadDesignText("\xEF\xBB\xBF" + Design("", ""), "x"), expected);
+}
+
+TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
+    struct Case {
+        std::string text;
+        std::string message;  // after "jinty.tovrelplan: "
+    };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const Case cases[] = {
+        // Not JSON.
+        {"", "is not valid JSON (line 1, column 1): unexpected end of input; expected '[', '{', or a literal"},
+        {"format: tovrel-plan", "is not valid JSON (line 1, column 2): invalid literal"},
+        {Design("\"offers\": [30, 38, 40]", "\"offers\": [30, 38, 40,]"),
+         "is not valid JSON (line 7, column 24): unexpected ']'; expected '[', '{', or a literal"},
+        {Design("", "") + " {}", "is not valid JSON (line 8, column 22): unexpected '{'; expected end of input"},
+        {Design("\"mph\"}", "\"m\xFFph\"}"),
+         "is not valid JSON (line 4, column 36): invalid string: ill-formed UTF-8 byte"},
+        {Design("9800", "1e400"), "is not valid JSON: a number is too large"},
+        {deep, "is nested too deeply to be a Tovrel plan"},
+        {Design("\"ratedVolts\": 12", "\"ratedVolts\": 12, \"ratedVolts\": 12"),
+         "the key \"ratedVolts\" appears twice in one object"},
+        // Not a plan, or not this version.
+        {"[]", "is not a Tovrel plan (it holds no JSON object)"},
+        {"42", "is not a Tovrel plan (it holds no JSON object)"},
+        {Design("\"tovrel-plan\"", "\"tovrel\""), "format: is not \"tovrel-plan\": this is no Tovrel plan"},
+        {Design("\"format\": \"tovrel-plan\", ", ""), "format: is missing"},
+        {Design("\"version\": 1", "\"version\": 2"), "version: is 2; this program reads version 1"},
+        {Design("\"version\": 1", "\"version\": \"1\""), "version: must be a number"},
+        // A field missing, unknown or mistyped.
+        {Design("\"scale\": {\"listed\": \"4mm (1:76.2)\"},", ""), "scale: is missing"},
+        {Design("\"speedUnit\": \"mph\"", "\"speedUnit\": \"mph\", \"colour\": \"green\""),
+         "colour: is not a field of a Tovrel plan"},
+        {Design("\"sharePercent\": 75", "\"sharePercent\": 75, \"brushes\": 2"),
+         "motor.brushes: is not a field of a Tovrel plan"},
+        {Design(", \"sharePercent\": 75", ""), "motor.sharePercent: is missing"},
+        {Design("\"supplyVolts\": null, ", ""), "motor.supplyVolts: is missing"},
+        {Design("\"listed\": \"4mm (1:76.2)\"", "\"listed\": 76.2"), "scale.listed: must be text"},
+        {Design("\"listed\": \"4mm (1:76.2)\"", "\"listed\": \"4mm\""),
+         "scale.listed: is not one of the listed scales"},
+        {Design("\"listed\": \"4mm (1:76.2)\"", "\"listed\": \"4mm (1:76.2)\", \"custom\": 76.2"),
+         "scale.custom: is not a field of a Tovrel plan"},
+        {Design("{\"listed\": \"4mm (1:76.2)\"}", "{}"), "scale: must hold \"listed\" or \"custom\""},
+        {Design("{\"listed\": \"4mm (1:76.2)\"}", "\"4mm (1:76.2)\""),
+         "scale: must be an object, or null when not entered"},
+        {Design("\"prototypeFeet\": 4, ", ""), "wheel.prototypeFeet: is missing"},
+        {Design("\"prototypeFeet\": 4", "\"prototypeFeet\": \"4\""), "wheel.prototypeFeet: must be a number"},
+        {Design("\"prototypeFeet\": 4, \"prototypeInches\": 7", "\"diameter\": 18"),
+         "wheel: must hold \"modelMm\", \"prototypeMm\", or \"prototypeFeet\" and \"prototypeInches\""},
+        {Design("\"unit\": \"mph\"", "\"unit\": \"knots\""), "target.unit: must be \"mph\" or \"km/h\""},
+        {Design("\"noLoadRpm\": 9800", "\"noLoadRpm\": [9800]"), "motor.noLoadRpm: must be a number"},
+        {Design("\"noLoadRpm\": 9800, ", ""),
+         "motor: must hold \"topRpm\", or \"noLoadRpm\" with its voltages and share"},
+        {Design("\"noLoadRpm\"", "\"topRpm\": 1, \"noLoadRpm\""), "motor.noLoadRpm: is not a field of a Tovrel plan"},
+        {Design("\"worm\": true", "\"worm\": \"yes\""), "gearing.train[0].worm: must be true or false"},
+        {Design("\"driven\": 24", "\"driven\": 24.5"), "gearing.train[1].driven: must be a whole number"},
+        {Design("{\"driver\": 12", "12, {\"driver\": 12"),
+         "gearing.train[1]: must be an object with driver, driven and worm"},
+        {Design("\"train\": [", "\"train\": 3, \"x\": ["), "gearing.train: must be a list of stages"},
+        {Design("[30, 38, 40]", "\"30,38,40\""), "offers: must be a list of ratios"},
+        {Design("[30, 38, 40]", "[30, \"38\", 40]"), "offers[1]: must be a number"},
+        {Design("\"speedUnit\": \"mph\"", "\"speedUnit\": \"MPH\""), "speedUnit: must be \"mph\" or \"km/h\""},
+        // A value out of range.
+        {Design("\"noLoadRpm\": 9800", "\"noLoadRpm\": 0"), "motor.noLoadRpm: must be from 1 to 200,000 rpm"},
+        {Design("\"noLoadRpm\": 9800", "\"noLoadRpm\": 200001"), "motor.noLoadRpm: must be from 1 to 200,000 rpm"},
+        {Design("\"supplyVolts\": null", "\"supplyVolts\": 0"), "motor.supplyVolts: must be from 0.1 to 100 V"},
+        {Design("\"driver\": 1,", "\"driver\": 9,"), "gearing.train[0].driver: must be from 1 to 8 starts"},
+        {Design("\"driven\": 24", "\"driven\": 1e30"), "gearing.train[1].driven: must be from 1 to 500 teeth"},
+        {Design("[30, 38, 40]", "[30, 38, 40000]"), "offers[2]: must be from 0.01 : 1 to 10,000 : 1"},
+        {Design("{\"listed\": \"4mm (1:76.2)\"}", "{\"custom\": 0.5}"), "scale.custom: must be from 1:1 to 1:1,000"},
+        {Design("\"value\": 60", "\"value\": -60"), "target.value: must be from 0.1 to 1,000 mph"},
+        {Design("\"prototypeInches\": 7", "\"prototypeInches\": 13"),
+         "wheel.prototypeInches: must be less than 12 when feet are given"},
+        {Design("{\"listed\": \"4mm (1:76.2)\"}", "{\"custom\": 1}"),
+         "wheel: gives a model wheel of 1,397 mm; the model wheel must be from 0.1 to 1,000 mm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 300));
+        try {
+            ReadDesignText(c.text, "jinty.tovrelplan");
+            ADD_FAILURE() << "read without complaint";
+        } catch (const DesignFileError& error) {
+            EXPECT_EQ(std::string(error.what()), "jinty.tovrelplan: " + c.message);
+        }
+    }
+}
+
+std::string ReadError(const std::string& path) {
+    try {
+        ReadDesignFile(path);
+    } catch (const DesignFileError& error) {
+        return error.what();
+    }
+    return "read without complaint";
+}
+
+TEST(DesignFile, FilesThatAreNoDesignsAreRefusedBeforeReading) {
+    TempFolder folder;
+    const std::string missing = folder.File("missing.tovrelplan");
+    EXPECT_EQ(ReadError(missing), missing + ": No such file or directory");
+    EXPECT_EQ(ReadError(folder.path().string()), folder.path().string() + ": is a folder, not a file");
+    EXPECT_EQ(ReadError("/dev/null"), "/dev/null: is not a regular file");
+
+    // A FIFO with no writer would block a plain read for ever.
+    const std::string fifo = folder.File("pipe.tovrelplan");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadError(fifo), fifo + ": is not a regular file");
+
+    // 1 MB exactly is read; one byte more is refused by its size, not its contents.
+    const std::string design = Design("", "");
+    const std::string full = folder.File("full.tovrelplan");
+    WriteText(full, design + std::string(kMaxDesignFileBytes - design.size(), ' '));
+    EXPECT_NO_THROW(ReadDesignFile(full));
+    const std::string over = folder.File("over.tovrelplan");
+    WriteText(over, design + std::string(kMaxDesignFileBytes - design.size() + 1, ' '));
+    EXPECT_EQ(ReadError(over), over + ": is larger than 1,048,576 bytes");
+}
+
+TEST(DesignFile, InputsThatWouldNotReadBackAreNotSaved) {
+    TempFolder folder;
+    const std::string path = folder.File("jinty.tovrelplan");
+    WriteDesignFile(path, WorkedExample());
+    const std::string before = ReadText(path);
+    PlanInputs bad = WorkedExample();
+    bad.motor = TopRpmMotor{0};
+    try {
+        WriteDesignFile(path, bad);
+        ADD_FAILURE() << "saved";
+    } catch (const DesignFileError& error) {
+        EXPECT_EQ(std::string(error.what()), path + ": not saved: motor.topRpm: must be from 1 to 200,000 rpm");
+    }
+    EXPECT_EQ(ReadText(path), before);
+}
+
+}  // namespace

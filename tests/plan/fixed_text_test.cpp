@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include "plan/fixed_text.h"
+#include "plan/plan_report.h"
+#include "plan/text_table.h"
+
+namespace {
+
+using namespace tovrel::plan;
+
+TEST(FixedText, RoundsHalfAwayFromZeroAndShowsNoSignOnZero) {
+    struct Case {
+        long double value;
+        int decimals;
+        const char* fixed;
+        const char* grouped;
+    };
+    const Case cases[] = {
+        {40.088031256744757L, 3, "40.088", "40.088"},
+        {0.125L, 2, "0.13", "0.13"},  // exactly half
+        {-0.125L, 2, "-0.13", "-0.13"},
+        {2.5L, 0, "3", "3"},
+        {-0.0004L, 3, "0.000", "0.000"},
+        {-0.0L, 1, "0.0", "0.0"},
+        {999.9996L, 3, "1000.000", "1,000.000"},
+        {7350, 0, "7350", "7,350"},
+        {200000, 0, "200000", "200,000"},
+        {1234567.891L, 3, "1234567.891", "1,234,567.891"},
+        {0.05L, 3, "0.050", "0.050"},
+        {-12345.5L, 1, "-12345.5", "-12,345.5"},
+        {3.9062500e22L, 0, "39062500000000000000000", "39,062,500,000,000,000,000,000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatFixed(c.value, c.decimals), c.fixed) << static_cast<double>(c.value);
+        EXPECT_EQ(FormatGrouped(c.value, c.decimals), c.grouped) << static_cast<double>(c.value);
+    }
+}
+
+TEST(FixedText, ShownUnitsAreWhatIsWritten) {
+    EXPECT_EQ(ShownUnits(40.0885L, 3), 40089);
+    EXPECT_EQ(ShownUnits(-2.5L, 0), -3);
+    EXPECT_EQ(ShownUnits(59.9994L, 3), 59999);
+}
+
+TEST(FixedText, TrimmedKeepsOnlyTheDecimalsThatCount) {
+    EXPECT_EQ(FormatTrimmed(76.2, 6), "76.2");
+    EXPECT_EQ(FormatTrimmed(55, 6), "55");
+    EXPECT_EQ(FormatTrimmed(7.25, 6), "7.25");
+    EXPECT_EQ(FormatTrimmed(1.0000004, 6), "1");
+    EXPECT_EQ(FormatTrimmed(100, 0), "100");  // no point: the zeros are the number's own
+}
+
+TEST(FixedText, RatiosWithMoreDecimalsWhenSmaller) {
+    EXPECT_EQ(RatioText(26.725354171163L), "26.7 : 1");
+    EXPECT_EQ(RatioText(40), "40.0 : 1");
+    EXPECT_EQ(RatioText(2.345L), "2.35 : 1");
+    EXPECT_EQ(RatioText(0.0125L), "0.013 : 1");
+}
+
+TEST(TextTable, ColumnsAlignedByTheirWidestCell) {
+    TextTable table("LR");
+    table.AddRow({"ideal", "26.7"});
+    table.AddRow({"km\u00B2", "100.25", "x"});
+    EXPECT_EQ(table.Text(), "ideal    26.7\n"
+                            "km\u00B2    100.25  x\n");
+}
+
+}  // namespace

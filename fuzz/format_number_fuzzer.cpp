@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes any finite value with FormatNumber and checks the text: its shape,
 // its sign, and that ParseNumber reads it back to within half a unit of the
 // last digit it shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads any bytes as a box text and checks ParseNumber against a second,
 // independently written reading of the same number format, with the C
 // library's correctly rounded strtold as the judge of the value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs Recalculate on a fake window with random box texts, locks, source and
 // scale, and checks what the run did against the rules: which boxes it may
 // write, when it may show the number message, which faults it may raise,

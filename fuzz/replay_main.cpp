@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target's checks over saved inputs without libFuzzer, so any
 // compiler can build it and CTest can replay the committed corpus: every
 // seed and every input that once found a fault is checked on each test run.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs chmcmd on PROJECT_FILE inside WORK_DIR and copies the result to OUTPUT.
 # chmcmd writes the compiled file into its working folder and reports broken
 # links and missing pages only as warnings; here they fail the build.

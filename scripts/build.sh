@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds the programs, tests and benchmarks into build/.
 # Arguments go to the build: scripts/build.sh --target tovrel builds just that.
 set -euo pipefail

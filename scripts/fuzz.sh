@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and libFuzzer into build-fuzz/ and runs
 # each for a bounded time, one after the other. A crash, hang, sanitizer
 # report or broken property fails the script; the input that caused it is

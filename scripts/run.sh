@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Tovrel (the program and its help, nothing
 # else) and starts it.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the programs and their tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/ and runs the test suite there.
 # Any sanitizer report fails the test it happens in.

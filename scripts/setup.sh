@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs whatever the project needs that this Debian 12 machine lacks.
 # Run as root (or with sudo). Safe to run again: it does nothing when all is there.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs the whole test suite:
 # the sanitizer build and its tests, a short run of every fuzz target, then
 # the normal build and its tests.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a virtual X display of its own (Xvfb), 1024 × 768 in true
 # colour: the display the tests, the benchmarks and run.sh use when there is
 # no real one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the start-up measurement: an empty Qt Widgets window of
 // the calculator's size, built with the same compiler, flags and Qt.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time and memory of Tovrel beside a bare Qt window (the yardstick)
 # and the same window with one label, on a virtual X display of their own.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures, for each program given, the time from starting its process to its
 // first top-level window being mapped on the X display, and its resident
 // memory (VmRSS) at that moment. The programs run in turn, several rounds,

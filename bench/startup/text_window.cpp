@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second yardstick: the bare window with one line of text, to show what
 // loading fonts and laying out text costs any window before it is mapped.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help > Index: OpenHelpFile against fake and real desktop openers.
 //
 // Each test builds its own desktop in a temporary folder: a bin folder put

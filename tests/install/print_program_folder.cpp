@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints ProgramFolder(), so a test can start this program through links and
 // see which folder it finds for itself.
 #include <QCoreApplication>

@@ -44,15 +44,15 @@ ProgramRun RunPlan(const std::vector<std::string>& arguments, const std::string&
     if (spawned != 0) return {-1, "", "cannot start " TOVREL_PLAN_PROGRAM};
     int status = 0;
     waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-            stdoutPath.empty() ? ReadText(out) : "", ReadText(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), stdoutPath.empty() ? ReadText(out) : "",
+            ReadText(err)};
 }
 
-const std::vector<std::string> kWorkedExample{"--scale",     "1:76.2", "--prototype-wheel", "4ft7in", "--target",
-                                              "60mph",       "--motor-rpm", "9800",          "--ratio",  "40"};
+const std::vector<std::string> kWorkedExample{
+    "--scale", "1:76.2", "--prototype-wheel", "4ft7in", "--target", "60mph", "--motor-rpm", "9800", "--ratio", "40"};
 const std::vector<std::string> kWorkedExampleNoLoad{
-    "--scale",   "1:76.2", "--prototype-wheel", "4ft7in", "--target", "60mph", "--no-load", "9800",
-    "--rated-volts", "12", "--share",           "75",     "--ratio",  "40"};
+    "--scale",       "1:76.2", "--prototype-wheel", "4ft7in", "--target", "60mph", "--no-load", "9800",
+    "--rated-volts", "12",     "--share",           "75",     "--ratio",  "40"};
 
 std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more) {
     arguments.insert(arguments.end(), more.begin(), more.end());
@@ -118,26 +118,29 @@ TEST(CommandLine, TheNoLoadMotorSaysItIsTakenAsProportionalToVoltage) {
 TEST(CommandLine, CsvWithThreeDecimalsAndARowPerRatio) {
     ProgramRun run = RunPlan(With(kWorkedExample, {"--csv"}));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
-                       "ideal,26.725,21.120,60.000,96.561,100.000,within\n"
-                       "train,40.000,14.111,40.088,64.515,66.813,slow\n");
+    EXPECT_EQ(run.out,
+              "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
+              "ideal,26.725,21.120,60.000,96.561,100.000,within\n"
+              "train,40.000,14.111,40.088,64.515,66.813,slow\n");
     run = RunPlan(With(kWorkedExampleNoLoad, {"--csv", "--ratios", "20,15.5,13"}));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
-                       "ideal,20.044,21.120,60.000,96.561,100.000,within\n"
-                       "train,40.000,10.583,30.066,48.387,50.110,slow\n"
-                       "offer,20.000,21.166,60.132,96.773,100.220,within\n"
-                       "offer,15.500,27.312,77.590,124.869,129.316,within\n"
-                       "offer,13.000,32.564,92.511,148.882,154.185,fast\n");
+    EXPECT_EQ(run.out,
+              "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
+              "ideal,20.044,21.120,60.000,96.561,100.000,within\n"
+              "train,40.000,10.583,30.066,48.387,50.110,slow\n"
+              "offer,20.000,21.166,60.132,96.773,100.220,within\n"
+              "offer,15.500,27.312,77.590,124.869,129.316,within\n"
+              "offer,13.000,32.564,92.511,148.882,154.185,fast\n");
 }
 
 TEST(CommandLine, KilometresPerHourAndAWormTrain) {
     const ProgramRun run = RunPlan({"--scale", "h0", "--wheel-mm", "14", "--target", "96 km/h", "--motor-rpm", "12000",
-                             "--train", "w1:38,12:24", "--csv"});
+                                    "--train", "w1:38,12:24", "--csv"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
-                       "ideal,28.698,18.391,59.652,96.000,100.000,within\n"
-                       "train,76.000,6.945,22.525,36.251,37.761,slow\n");
+    EXPECT_EQ(run.out,
+              "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
+              "ideal,28.698,18.391,59.652,96.000,100.000,within\n"
+              "train,76.000,6.945,22.525,36.251,37.761,slow\n");
 }
 
 TEST(CommandLine, SearchResultsInsteadOfThePlan) {
@@ -172,15 +175,17 @@ TEST(CommandLine, ADesignFileWithOptionsOverIt) {
 
     ProgramRun run = RunPlan({path, "--csv"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
-                       "ideal,20.044,21.120,60.000,96.561,100.000,within\n"
-                       "train,38.000,11.140,31.648,50.933,52.747,slow\n");
+    EXPECT_EQ(run.out,
+              "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
+              "ideal,20.044,21.120,60.000,96.561,100.000,within\n"
+              "train,38.000,11.140,31.648,50.933,52.747,slow\n");
     // --volts changes only the supply: 9,800 × 6 ÷ 12 × 75 % = 3,675 rpm, half the speed.
     run = RunPlan({path, "--volts", "6", "--ratio", "40", "--csv"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
-                       "ideal,10.022,21.120,60.000,96.561,100.000,within\n"
-                       "train,40.000,5.292,15.033,24.193,25.055,slow\n");
+    EXPECT_EQ(run.out,
+              "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
+              "ideal,10.022,21.120,60.000,96.561,100.000,within\n"
+              "train,40.000,5.292,15.033,24.193,25.055,slow\n");
 }
 
 TEST(CommandLine, BadInputExitsWithStatusTwoAndAMessage) {
@@ -191,6 +196,7 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndAMessage) {
         std::vector<std::string> arguments;
         std::string message;
     };
+    // clang-format off
     const Case cases[] = {
         {{"--bogus"}, "tovrel-plan: The following argument was not expected: --bogus\n"
                       "(tovrel-plan --help lists the options)\n"},
@@ -203,6 +209,7 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndAMessage) {
          "tovrel-plan: " + folder.File("none.tovrelplan") + ": No such file or directory\n"},
         {{}, "tovrel-plan: no scale: give --scale\n(tovrel-plan --help lists the options)\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const ProgramRun run = RunPlan(c.arguments);

@@ -124,6 +124,7 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         std::string message;  // after "jinty.tovrelplan: "
     };
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    // clang-format off
     const Case cases[] = {
         // Not JSON.
         {"", "is not valid JSON (line 1, column 1): unexpected end of input; expected '[', '{', or a literal"},
@@ -191,6 +192,7 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {Design("{\"listed\": \"4mm (1:76.2)\"}", "{\"custom\": 1}"),
          "wheel: gives a model wheel of 1,397 mm; the model wheel must be from 0.1 to 1,000 mm"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 300));
         try {

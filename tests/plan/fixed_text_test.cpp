@@ -16,6 +16,7 @@ TEST(FixedText, RoundsHalfAwayFromZeroAndShowsNoSignOnZero) {
         const char* fixed;
         const char* grouped;
     };
+    // clang-format off
     const Case cases[] = {
         {40.088031256744757L, 3, "40.088", "40.088"},
         {0.125L, 2, "0.13", "0.13"},  // exactly half
@@ -31,6 +32,7 @@ TEST(FixedText, RoundsHalfAwayFromZeroAndShowsNoSignOnZero) {
         {-12345.5L, 1, "-12345.5", "-12,345.5"},
         {3.9062500e22L, 0, "39062500000000000000000", "39,062,500,000,000,000,000,000"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(FormatFixed(c.value, c.decimals), c.fixed) << static_cast<double>(c.value);
         EXPECT_EQ(FormatGrouped(c.value, c.decimals), c.grouped) << static_cast<double>(c.value);
@@ -62,8 +64,9 @@ TEST(TextTable, ColumnsAlignedByTheirWidestCell) {
     TextTable table("LR");
     table.AddRow({"ideal", "26.7"});
     table.AddRow({"km\u00B2", "100.25", "x"});
-    EXPECT_EQ(table.Text(), "ideal    26.7\n"
-                            "km\u00B2    100.25  x\n");
+    EXPECT_EQ(table.Text(),
+              "ideal    26.7\n"
+              "km\u00B2    100.25  x\n");
 }
 
 }  // namespace

@@ -21,13 +21,13 @@ using namespace tovrel::plan;
 // fraction it was written as (numerator / denominator).
 struct Reference {
     int stages;
-    std::array<int, 4> numbers;  // as written: spur driver, driven, starts, wheel; or starts, wheel
+    std::array<int, 4> numbers;    // as written: spur driver, driven, starts, wheel; or starts, wheel
     std::int64_t driven, drivers;  // ratio = driven / drivers
     int teeth;
 };
 
-std::vector<std::string> ReferenceSearch(std::int64_t wantedNumerator, std::int64_t wantedDenominator,
-                                         TeethRange spur, TeethRange worm) {
+std::vector<std::string> ReferenceSearch(std::int64_t wantedNumerator, std::int64_t wantedDenominator, TeethRange spur,
+                                         TeethRange worm) {
     std::vector<Reference> all;
     for (int starts = 1; starts <= 2; ++starts) {
         for (int wheel = worm.min; wheel <= worm.max; ++wheel) {
@@ -35,8 +35,10 @@ std::vector<std::string> ReferenceSearch(std::int64_t wantedNumerator, std::int6
             for (int a = spur.min; a <= spur.max; ++a) {
                 for (int b = spur.min; b <= spur.max; ++b) {
                     if (a == b) continue;
+                    // clang-format off
                     all.push_back({2, {a, b, starts, wheel}, std::int64_t{b} * wheel, std::int64_t{a} * starts,
                                    a + b + starts + wheel});
+                    // clang-format on
                 }
             }
         }
@@ -48,13 +50,13 @@ std::vector<std::string> ReferenceSearch(std::int64_t wantedNumerator, std::int6
     const std::size_t count = std::min<std::size_t>(20, all.size());
     std::partial_sort(all.begin(), all.begin() + static_cast<long>(count), all.end(),
                       [&](const Reference& x, const Reference& y) {
-        const std::int64_t left = distance(x) * y.drivers;  // well inside 64 bits for these ranges
-        const std::int64_t right = distance(y) * x.drivers;
-        if (left != right) return left < right;
-        if (x.stages != y.stages) return x.stages < y.stages;
-        if (x.teeth != y.teeth) return x.teeth < y.teeth;
-        return x.numbers < y.numbers;
-    });
+                          const std::int64_t left = distance(x) * y.drivers;  // well inside 64 bits for these ranges
+                          const std::int64_t right = distance(y) * x.drivers;
+                          if (left != right) return left < right;
+                          if (x.stages != y.stages) return x.stages < y.stages;
+                          if (x.teeth != y.teeth) return x.teeth < y.teeth;
+                          return x.numbers < y.numbers;
+                      });
     std::vector<std::string> best;
     for (std::size_t i = 0; i < count; ++i) {
         const Reference& r = all[i];
@@ -76,6 +78,7 @@ TEST(GearSearch, SameTwentyAsAnExactWorkingOverEveryCandidate) {
         std::int64_t numerator, denominator;
         TeethRange spur, worm;
     };
+    // clang-format off
     const Case cases[] = {
         {267, 10, {10, 40}, {10, 60}},  // the worked example's ideal
         {38, 1, {10, 40}, {10, 60}},    // hit exactly, one way and many
@@ -87,6 +90,7 @@ TEST(GearSearch, SameTwentyAsAnExactWorkingOverEveryCandidate) {
         {3000, 1, {10, 40}, {10, 60}},
         {20, 1, {1, 3}, {1, 5}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const double wanted = static_cast<double>(c.numerator) / static_cast<double>(c.denominator);
         SCOPED_TRACE(wanted);
@@ -159,6 +163,7 @@ TEST(GearSearch, BadRequestsAreRefusedAtTheirField) {
         SearchRequest request;
         Field field;
     };
+    // clang-format off
     const Case cases[] = {
         {{0}, Field::SearchRatio},
         {{10000.5}, Field::SearchRatio},
@@ -166,6 +171,7 @@ TEST(GearSearch, BadRequestsAreRefusedAtTheirField) {
         {{20, {10, 40}, {10, 501}}, Field::SearchWormTeeth},
         {{20, {40, 10}, {10, 60}}, Field::SearchSpurTeeth},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::vector<Problem> problems = CheckSearch(c.request);
         ASSERT_EQ(problems.size(), 1u);

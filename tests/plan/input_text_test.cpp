@@ -21,6 +21,7 @@ TEST(WheelText, PrototypeWheelsInFeetAndInchesOrMillimetres) {
         std::optional<WheelInput> wheel;
     };
     using FI = PrototypeWheelFeetInches;
+    // clang-format off
     const Case cases[] = {
         {"4ft7in", FI{4, 7}},
         {"4ft7.5in", FI{4, 7.5}},
@@ -60,6 +61,7 @@ TEST(WheelText, PrototypeWheelsInFeetAndInchesOrMillimetres) {
         {"\u00BD", std::nullopt},
         {"4\xC2", std::nullopt},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(ReadPrototypeWheel(c.text), c.wheel) << '"' << c.text << '"';
 }
 
@@ -83,6 +85,7 @@ TEST(SpeedText, TargetWithItsUnit) {
         const char* text;
         std::optional<TargetInput> target;
     };
+    // clang-format off
     const Case cases[] = {
         {"60mph", TargetInput{60, SpeedUnit::Mph}},
         {"60 mph", TargetInput{60, SpeedUnit::Mph}},
@@ -102,6 +105,7 @@ TEST(SpeedText, TargetWithItsUnit) {
         {"60 mph mph", std::nullopt},
         {"1e999999mph", std::nullopt},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(ReadTargetSpeed(c.text), c.target) << '"' << c.text << '"';
 }
 
@@ -110,6 +114,7 @@ TEST(TrainText, StagesFromTheMotorWithWorms) {
         const char* text;
         std::optional<GearTrain> train;
     };
+    // clang-format off
     const Case cases[] = {
         {"w1:38", GearTrain{{1, 38, true}}},
         {"w1:38,12:24", GearTrain{{1, 38, true}, {12, 24, false}}},
@@ -132,6 +137,7 @@ TEST(TrainText, StagesFromTheMotorWithWorms) {
         {"1.5:2", std::nullopt},
         {"1:2w", std::nullopt},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(ReadGearTrain(c.text), c.train) << '"' << c.text << '"';
 }
 

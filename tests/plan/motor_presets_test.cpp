@@ -11,8 +11,7 @@
 namespace {
 
 // The text between `open` and the next `close` at or after `from`, or empty.
-std::string_view Between(std::string_view text, std::string_view open, std::string_view close,
-                         std::size_t from = 0) {
+std::string_view Between(std::string_view text, std::string_view open, std::string_view close, std::size_t from = 0) {
     const std::size_t start = text.find(open, from);
     if (start == std::string_view::npos) return {};
     const std::size_t end = text.find(close, start + open.size());

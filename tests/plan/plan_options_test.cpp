@@ -14,9 +14,9 @@ namespace {
 
 using namespace plan_test;
 
-const std::vector<std::string> kWorkedExample{"tovrel-plan",  "--scale",     "1:76.2",      "--prototype-wheel",
-                                              "4ft7in",       "--target",    "60mph",       "--motor-rpm",
-                                              "9800",         "--ratio",     "40"};
+const std::vector<std::string> kWorkedExample{"tovrel-plan", "--scale",  "1:76.2", "--prototype-wheel",
+                                              "4ft7in",      "--target", "60mph",  "--motor-rpm",
+                                              "9800",        "--ratio",  "40"};
 
 std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more) {
     arguments.insert(arguments.end(), more.begin(), more.end());
@@ -64,6 +64,7 @@ TEST(PlanOptions, EachFormOfEachInput) {
         std::vector<std::string> options;
         void (*expect)(const PlanInputs&);
     };
+    // clang-format off
     const Case cases[] = {
         {"--scale", {"--scale", "H0"},
          [](const PlanInputs& in) { EXPECT_EQ(in.scale, ScaleInput(Listed("H0 (1:87)"))); }},
@@ -87,6 +88,7 @@ TEST(PlanOptions, EachFormOfEachInput) {
         {"--motor-rpm", {"--motor-rpm=12000"},
          [](const PlanInputs& in) { EXPECT_EQ(in.motor, MotorInput(TopRpmMotor{12000})); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.front());
         std::vector<std::string> arguments = kWorkedExample;
@@ -114,6 +116,7 @@ TEST(PlanOptions, OptionsOverrideTheDesignFileOneInputAtATime) {
         std::vector<std::string> options;
         void (*change)(PlanInputs&);
     };
+    // clang-format off
     const Case cases[] = {
         {{}, [](PlanInputs&) {}},
         {{"--volts", "9"}, [](PlanInputs& in) { std::get<NoLoadMotor>(*in.motor).supplyVolts = 9; }},
@@ -127,6 +130,7 @@ TEST(PlanOptions, OptionsOverrideTheDesignFileOneInputAtATime) {
         {{"--target", "50mph"}, [](PlanInputs& in) { in.target = TargetInput{50, SpeedUnit::Mph}; }},
         {{"--ratios", "26"}, [](PlanInputs& in) { in.offers = {26}; }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.empty() ? "none" : c.options.front());
         const PlanCommand command = Read(With({"tovrel-plan", "jinty.tovrelplan"}, c.options), Serving(file));
@@ -152,9 +156,9 @@ TEST(PlanOptions, HelpListsEveryScale) {
     for (const PlanScale& scale : kPlanScales) {
         EXPECT_NE(command.helpText->find(scale.text), std::string::npos) << scale.text;
     }
-    for (const char* option : {"--scale", "--wheel-mm", "--prototype-wheel", "--target", "--motor-rpm", "--no-load",
-                               "--rated-volts", "--volts", "--share", "--ratio", "--train", "--ratios", "--search",
-                               "--teeth", "--worm-teeth", "--csv"}) {
+    for (const char* option :
+         {"--scale", "--wheel-mm", "--prototype-wheel", "--target", "--motor-rpm", "--no-load", "--rated-volts",
+          "--volts", "--share", "--ratio", "--train", "--ratios", "--search", "--teeth", "--worm-teeth", "--csv"}) {
         EXPECT_NE(command.helpText->find(option), std::string::npos) << option;
     }
 }
@@ -166,6 +170,7 @@ TEST(PlanOptions, BadOptionsSayWhatIsWrong) {
         std::vector<std::string> arguments;
         std::string message;
     };
+    // clang-format off
     const Case cases[] = {
         {{"tovrel-plan", "--bogus"}, "The following argument was not expected: --bogus"},
         {{"tovrel-plan", "a.tovrelplan", "b.tovrelplan"}, "The following argument was not expected: b.tovrelplan"},
@@ -207,6 +212,7 @@ TEST(PlanOptions, BadOptionsSayWhatIsWrong) {
         {With(noMotor, {"--volts", "9"}),
          "--volts: goes with --no-load (or a design file's motor given by its no-load speed)"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string line;
         for (const std::string& argument : c.arguments) line += argument + " ";
@@ -220,9 +226,9 @@ TEST(PlanOptions, AProblemIsPutToTheOptionOrToTheDesignFile) {
     // The file's wheel, 4 ft 7 in, is too large a model at 1:1: that is the file's wheel.
     EXPECT_EQ(ErrorOf({"tovrel-plan", "jinty.tovrelplan", "--scale", "1:1"}, Serving(file)),
               "jinty.tovrelplan: wheel: gives a model wheel of 1,397 mm; the model wheel must be from 0.1 to 1,000 mm");
-    EXPECT_EQ(ErrorOf({"tovrel-plan", "jinty.tovrelplan", "--prototype-wheel", "55in", "--scale", "1:1"},
-                      Serving(file)),
-              "--prototype-wheel: gives a model wheel of 1,397 mm; the model wheel must be from 0.1 to 1,000 mm");
+    EXPECT_EQ(
+        ErrorOf({"tovrel-plan", "jinty.tovrelplan", "--prototype-wheel", "55in", "--scale", "1:1"}, Serving(file)),
+        "--prototype-wheel: gives a model wheel of 1,397 mm; the model wheel must be from 0.1 to 1,000 mm");
     // A motor given by its top speed takes no supply voltage.
     EXPECT_EQ(ErrorOf({"tovrel-plan", "jinty.tovrelplan", "--volts", "9"}, Serving(file)),
               "--volts: goes with --no-load (or a design file's motor given by its no-load speed)");

@@ -21,6 +21,7 @@ TEST(PlanScales, SixteenScalesSmallestFirstWithTheirClasses) {
         double ratio;
         SizeClass sizeClass;
     };
+    // clang-format off
     const Row expected[] = {
         {"Z (1:220)", 220, SizeClass::Z},
         {"1.9mm (1:160)", 160, SizeClass::N},
@@ -39,6 +40,7 @@ TEST(PlanScales, SixteenScalesSmallestFirstWithTheirClasses) {
         {"10mm (1:30.5)", 30.5, SizeClass::IAndLarger},
         {"G (1:22.5)", 22.5, SizeClass::IAndLarger},
     };
+    // clang-format on
     ASSERT_EQ(kPlanScales.size(), std::size(expected));
     for (std::size_t i = 0; i < kPlanScales.size(); ++i) {
         SCOPED_TRACE(expected[i].text);
@@ -58,10 +60,12 @@ TEST(PlanScales, TheCalculatorsNineAreThereWithTheSameTextAndHundredths) {
 }
 
 TEST(PlanScales, ToleranceByClass) {
+    // clang-format off
     const std::pair<SizeClass, int> expected[] = {
         {SizeClass::Z, 60}, {SizeClass::N, 50}, {SizeClass::TT, 40},         {SizeClass::H0, 30},
         {SizeClass::S, 20}, {SizeClass::Zero, 10}, {SizeClass::IAndLarger, 0},
     };
+    // clang-format on
     for (const auto& [sizeClass, percent] : expected) {
         EXPECT_EQ(TolerancePercent(sizeClass), percent) << SizeClassName(sizeClass);
     }
@@ -74,6 +78,7 @@ TEST(PlanScales, NamesInAnyCaseAndUniqueShortNames) {
         const char* name;
         std::vector<std::string> found;
     };
+    // clang-format off
     const Case cases[] = {
         {"4mm (1:76.2)", {"4mm (1:76.2)"}},
         {"4MM (1:76.2)", {"4mm (1:76.2)"}},
@@ -86,6 +91,7 @@ TEST(PlanScales, NamesInAnyCaseAndUniqueShortNames) {
         {"4mm (1:76.2", {}},
         {"", {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> found;
@@ -114,6 +120,7 @@ TEST(PlanScales, CustomScaleTakesTheNearestClassOnALogScale) {
         double ratio;
         SizeClass sizeClass;
     };
+    // clang-format off
     const Case cases[] = {
         {1000, SizeClass::Z},  {200, SizeClass::Z},    {187, SizeClass::N},   {160, SizeClass::N},
         {139, SizeClass::N},   {138, SizeClass::TT},   {103, SizeClass::TT},  {101.6, SizeClass::H0},
@@ -121,6 +128,7 @@ TEST(PlanScales, CustomScaleTakesTheNearestClassOnALogScale) {
         {53, SizeClass::Zero}, {38, SizeClass::Zero},  {37.9, SizeClass::IAndLarger}, {22.5, SizeClass::IAndLarger},
         {1, SizeClass::IAndLarger},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(NearestSizeClass(c.ratio), c.sizeClass) << c.ratio;
 }
 
@@ -134,11 +142,13 @@ TEST(PlanScales, CustomScaleClassBoundariesToTheLastBit) {
         double larger, smaller;
         SizeClass largerClass, smallerClass;  // of the larger and the smaller ratio
     };
+    // clang-format off
     const Boundary boundaries[] = {
         {220, 160, SizeClass::Z, SizeClass::N},     {160, 120, SizeClass::N, SizeClass::TT},
         {120, 87, SizeClass::TT, SizeClass::H0},    {87, 64, SizeClass::H0, SizeClass::S},
         {64, 45, SizeClass::S, SizeClass::Zero},    {45, 32, SizeClass::Zero, SizeClass::IAndLarger},
     };
+    // clang-format on
     for (const Boundary& b : boundaries) {
         SCOPED_TRACE(b.larger);
         const double nearest = std::sqrt(b.larger * b.smaller);  // correctly rounded, above the true root
@@ -164,6 +174,7 @@ TEST(Nem661, JudgedOnTheSpeedsAsShownToThreeDecimals) {
         int tolerance;
         Verdict verdict;
     };
+    // clang-format off
     const Case cases[] = {
         {60, 60, 30, Verdict::Within},
         {59.9996, 60, 30, Verdict::Within},  // shown 60.000
@@ -181,6 +192,7 @@ TEST(Nem661, JudgedOnTheSpeedsAsShownToThreeDecimals) {
         {96.56064 * 1.6, 96.56064, 60, Verdict::Within},
         {0, 0.1, 60, Verdict::Slow},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(JudgeSpeed(c.speed, c.target, c.tolerance), c.verdict)
             << c.speed << " against " << c.target << " + " << c.tolerance << " %";

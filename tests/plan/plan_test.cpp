@@ -57,6 +57,7 @@ struct PlanCase {
 
 std::vector<PlanCase> PlanCases() {
     std::vector<PlanCase> cases;
+    // clang-format off
     cases.push_back({"worked example, 40 : 1", WorkedExample(), RowKind::Train, 0,
                      {40, 14.110987002374154629, 40.088031256744757470, 64.515432574854634966, 66.813385427907929117,
                       Verdict::Slow}});
@@ -67,12 +68,15 @@ std::vector<PlanCase> PlanCases() {
                       50.110039070930946837, Verdict::Slow}});
     cases.push_back({"no-load motor, ideal", WorkedExampleNoLoad(), RowKind::Ideal, 0,
                      {20.044015628372378735, 21.12, 60, 96.56064, 100, Verdict::Within}});
+    // clang-format on
 
     PlanInputs inches = WorkedExample();
     inches.wheel = PrototypeWheelFeetInches{4, 7.5};
+    // clang-format off
     cases.push_back({"4 ft 7.5 in prototype wheel", inches, RowKind::Train, 0,
                      {40, 14.239268702395737853, 40.452467904533346174, 65.101936507353313465,
                       67.420779840888910290, Verdict::Slow}});
+    // clang-format on
 
     PlanInputs millimetres;
     millimetres.scale = Listed("H0 (1:87)");
@@ -80,9 +84,11 @@ std::vector<PlanCase> PlanCases() {
     millimetres.target = TargetInput{100, SpeedUnit::Mph};
     millimetres.motor = TopRpmMotor{12000};
     millimetres.gearing = OverallRatio{20};
+    // clang-format off
     cases.push_back({"1750 mm prototype wheel, H0, within 30 %", millimetres, RowKind::Train, 0,
                      {20, 37.915773405394056326, 122.98199587916379222, 197.92033717615697402,
                       122.98199587916379222, Verdict::Within}});
+    // clang-format on
 
     // Given in km/h, the target is compared in km/h.
     PlanInputs kmh;
@@ -91,11 +97,13 @@ std::vector<PlanCase> PlanCases() {
     kmh.target = TargetInput{96, SpeedUnit::Kmh};
     kmh.motor = TopRpmMotor{12000};
     kmh.gearing = GearTrain{{1, 38, true}, {12, 24, false}};
+    // clang-format off
     cases.push_back({"km/h target, worm then spur train", kmh, RowKind::Train, 0,
                      {76, 6.9445732342511218955, 22.525123455762631417, 36.250672282790856295,
                       37.761116961240475307, Verdict::Slow}});
     cases.push_back({"km/h target, ideal", kmh, RowKind::Ideal, 0,
                      {28.698448890542761233, 18.390804597701149425, 59.651634454784061083, 96, 100, Verdict::Within}});
+    // clang-format on
 
     // A custom 1:80 is nearest H0 on a log scale: 30 % allowed.
     PlanInputs custom;
@@ -104,12 +112,14 @@ std::vector<PlanCase> PlanCases() {
     custom.target = TargetInput{75, SpeedUnit::Mph};
     custom.motor = TopRpmMotor{15000};
     custom.offers = {25, 30};
+    // clang-format off
     cases.push_back({"custom 1:80, offer 25 : 1 too fast", custom, RowKind::Offer, 0,
                      {25, 37.699111843077518862, 112.4406819466640386, 180.95573684677209054, 149.92090926221871813,
                       Verdict::Fast}});
     cases.push_back({"custom 1:80, offer 30 : 1 within", custom, RowKind::Offer, 1,
                      {30, 31.415926535897932385, 93.700568288886698833, 150.79644737231007545,
                       124.93409105184893178, Verdict::Within}});
+    // clang-format on
 
     // Gauge G, class I and larger, through three stages: 2 × 3 × 30 = 180.
     PlanInputs garden;
@@ -118,9 +128,11 @@ std::vector<PlanCase> PlanCases() {
     garden.target = TargetInput{50, SpeedUnit::Mph};
     garden.motor = TopRpmMotor{6000};
     garden.gearing = GearTrain{{10, 20, false}, {15, 45, false}, {1, 30, true}};
+    // clang-format off
     cases.push_back({"three-stage train, gauge G", garden, RowKind::Train, 0,
                      {180, 4.7123889803846898577, 3.952992724687407607, 6.3617251235193313079, 7.905985449374815214,
                       Verdict::Slow}});
+    // clang-format on
     return cases;
 }
 
@@ -183,6 +195,7 @@ TEST(Plan, VerdictAtTheBoundariesAsShown) {
         tovrel::Extended ratio;  // scale speed is inversely proportional to it
         Verdict verdict;
     };
+    // clang-format off
     const Case cases[] = {
         {"exactly the target", ideal, Verdict::Within},
         {"0.001 mph under", ideal * 60 / 59.999L, Verdict::Slow},
@@ -191,6 +204,7 @@ TEST(Plan, VerdictAtTheBoundariesAsShown) {
         {"a hair under target + 30 %, shown equal", ideal * 60 / 77.9996L, Verdict::Within},
         {"a hair over target + 30 %, shown equal", ideal * 60 / 78.0004L, Verdict::Within},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlanInputs inputs = WorkedExample();
@@ -209,6 +223,7 @@ TEST(Plan, ResultsThatNeedAMissingInputAreLeftOut) {
         void (*change)(PlanInputs&);
         bool ideal, modelSpeed, scaleSpeed, verdict;
     };
+    // clang-format off
     const Case cases[] = {
         {"everything", [](PlanInputs&) {}, true, true, true, true},
         {"no target", [](PlanInputs& in) { in.target.reset(); }, false, true, true, false},
@@ -219,6 +234,7 @@ TEST(Plan, ResultsThatNeedAMissingInputAreLeftOut) {
         {"no motor", [](PlanInputs& in) { in.motor.reset(); }, false, false, false, false},
         {"motor out of range", [](PlanInputs& in) { in.motor = TopRpmMotor{0}; }, false, false, false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlanInputs inputs = WorkedExample();
@@ -244,10 +260,9 @@ TEST(Plan, EveryProblemIsReportedAtItsField) {
     const Plan plan = ComputePlan(inputs);
     std::vector<FieldRef> fields;
     for (const Problem& problem : plan.inputs.problems) fields.push_back(problem.where);
-    EXPECT_EQ(fields, (std::vector<FieldRef>{{Field::TargetValue},
-                                             {Field::MotorRatedVolts},
-                                             {Field::MotorSupplyVolts},
-                                             {Field::StageDriven, 1}}));
+    EXPECT_EQ(fields,
+              (std::vector<FieldRef>{
+                  {Field::TargetValue}, {Field::MotorRatedVolts}, {Field::MotorSupplyVolts}, {Field::StageDriven, 1}}));
     // The scale and wheel are fine and resolved all the same.
     EXPECT_TRUE(plan.inputs.scale.has_value());
     EXPECT_TRUE(plan.inputs.modelWheelMm.has_value());

@@ -32,6 +32,7 @@ std::vector<Limit> Limits() {
         if (!in.motor || !std::holds_alternative<NoLoadMotor>(*in.motor)) in.motor = NoLoadMotor{9800, 12, 12, 75};
         return std::get<NoLoadMotor>(*in.motor);
     };
+    // clang-format off
     return {
         {"model wheel", [](PlanInputs& in, double v) { in.wheel = ModelWheel{v}; }, 0.1, 1000, {Field::WheelModelMm}},
         {"target mph", [](PlanInputs& in, double v) { in.target = TargetInput{v, SpeedUnit::Mph}; }, 0.1, 1000,
@@ -64,6 +65,7 @@ std::vector<Limit> Limits() {
         {"worm wheel teeth", [](PlanInputs& in, double v) { in.gearing = GearTrain{{1, static_cast<int>(v), true}}; },
          1, 500, {Field::StageDriven, 0}},
     };
+    // clang-format on
 }
 
 std::vector<Problem> ProblemsWith(const Limit& limit, double value) {
@@ -109,6 +111,7 @@ TEST(Validation, MessagesSayTheRangeInTheInputsUnit) {
         std::function<void(PlanInputs&)> change;
         std::string message;
     };
+    // clang-format off
     const Case cases[] = {
         {"no-load", [](PlanInputs& in) { in.motor = NoLoadMotor{0, 12, std::nullopt, 75}; },
          "must be from 1 to 200,000 rpm"},
@@ -122,6 +125,7 @@ TEST(Validation, MessagesSayTheRangeInTheInputsUnit) {
         {"ratio", [](PlanInputs& in) { in.gearing = OverallRatio{0}; }, "must be from 0.01 : 1 to 10,000 : 1"},
         {"scale", [](PlanInputs& in) { in.scale = CustomScale{1001}; }, "must be from 1:1 to 1:1,000"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlanInputs inputs = WorkedExample();
@@ -140,6 +144,7 @@ TEST(Validation, TrainStagesAndOverallRatio) {
         std::string message;
     };
     const GearStage half{1, 2, false};
+    // clang-format off
     const Case cases[] = {
         {"one worm", {{1, 38, true}}, 38, ""},
         {"worm then spur", {{1, 38, true}, {12, 24, false}}, 76, ""},
@@ -156,6 +161,7 @@ TEST(Validation, TrainStagesAndOverallRatio) {
         {"eight large stages", GearTrain(8, GearStage{1, 500, true}), 0,
          "comes to 3,906,250,000,000,000,000,000 : 1; the overall ratio must be from 0.01 : 1 to 10,000 : 1"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlanInputs inputs = WorkedExample();
@@ -199,6 +205,7 @@ TEST(Validation, PrototypeWheels) {
         FieldRef field;
         std::string message;
     };
+    // clang-format off
     const Case cases[] = {
         {"4 ft 7 in, 4mm", Listed("4mm (1:76.2)"), PrototypeWheelFeetInches{4, 7}, 1397 / 76.2, {}, ""},
         {"55 in alone", Listed("4mm (1:76.2)"), PrototypeWheelFeetInches{0, 55}, 1397 / 76.2, {}, ""},
@@ -214,6 +221,7 @@ TEST(Validation, PrototypeWheels) {
         {"negative mm", Listed("4mm (1:76.2)"), PrototypeWheelMm{-1750}, 0, {Field::WheelPrototypeMm},
          "must not be negative"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlanInputs inputs = WorkedExample();

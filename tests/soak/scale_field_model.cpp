@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/soak/scale_field_model.h"
 
 #include "calc/scale_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A random user at the real window: thousands of actions chosen from a
 // seeded generator, every box shown dismissed and checked, every run of the
 // recalculation compared with the core. TOVREL_SOAK_SEED replays a run,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving a value box: by Tab, Shift+Tab or a click elsewhere in the window;
 // the run that follows, its messages and error boxes; and what is no exit.
 

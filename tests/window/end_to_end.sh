@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program on the X display this script runs on, finds its
 # window by its exact title, checks where it opened, closes it through
 # File > Exit with real X mouse and key events, and checks that the program

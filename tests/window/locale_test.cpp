@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers with the decimal symbol of the user's locale. Run with
 // LC_ALL=de_DE.UTF-8, whose symbol is ",".
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lock boxes: left, right and middle clicks, a press released elsewhere, the
 // space bar, and the order of a value box's run and the lock click that left
 // it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar: what it shows, the hidden motor presets, About, the help
 // index and Exit, all chosen with the mouse.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults the random-user soak found in the window, each kept here as the
 // short sequence of keys and clicks that shows it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scale list: choosing with the mouse, the arrow keys, typing with
 // completion, Backspace, and the open list's size.
 

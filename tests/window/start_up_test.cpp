@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the user first sees it: texts, locks, scale list, focus, tab
 // order, title and place, and that every text can be read in full.
 

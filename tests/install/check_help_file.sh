@@ -3,14 +3,16 @@
 # Reads the compiled help file back with libchm's tools and checks that it
 # holds every page of the help sources unchanged, with its contents, index and
 # default page, that every link inside it leads to a page it holds, and that
-# the pages cover what the program shows: its scales, messages and figures.
+# the pages cover what the programs show: the calculator's scales, messages
+# and figures, and the planner's NEM 661 tolerances, worked example and files.
 #
-# usage: check_help_file.sh TOVREL_CHM HELP_SOURCE_DIR SCALE_TABLE_HEADER
+# usage: check_help_file.sh TOVREL_CHM HELP_SOURCE_DIR SCALE_TABLE_HEADER NEM661_SOURCE
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 chm=$1
 sources=$2
 scale_table=$3
+nem661=$4
 
 [[ -s $chm ]] || stop "no help file at $chm"
 listing=$(enum_chmLib "$chm")
@@ -82,5 +84,20 @@ expect menus.html "https://tovrel.example.org/"
 expect menus.html "xchm"
 expect numbers.html "decimal symbol"
 expect numbers.html "<b>13,64</b>"
+
+# The planner: NEM 661's tolerances from the planning core's own table, the
+# worked example's figures, the design files' type and the CSV header.
+classes=0
+while IFS=$'\t' read -r name percent; do
+    classes=$((classes + 1))
+    expect planner_results.html "<tr><td>$name</td><td>$percent&nbsp;%</td>"
+done < <(sed -n 's/^ *{SizeClass::[A-Za-z0-9]*, "\([^"]*\)", \([0-9]*\)},$/\1\t\2/p' "$nem661")
+[[ $classes -eq 7 ]] || fail "read $classes NEM 661 classes from $nem661, expected 7"
+for figure in "14.11&nbsp;m/min" "40.1&nbsp;mph" "26.7&nbsp;:&nbsp;1" ".tovrelplan" "application/x-tovrel-plan" \
+    "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661"; do
+    expect planner_files.html "$figure"
+done
+expect planner.html "7350&nbsp;rpm"
+expect planner_gears.html "12:24,w1:30"
 
 finish "help file, $(grep -c '\.html$' <<<"$listing") pages"

@@ -3,7 +3,7 @@
 // first top-level window being mapped on the X display, and its resident
 // memory (VmRSS) at that moment. The programs run in turn, several rounds,
 // each run ended once measured; medians are printed side by side, with each
-// program's ratio to the first one.
+// program's ratio to the first one and to the one before it.
 //
 //   tovrel_startup_bench [--runs N] PROGRAM [PROGRAM...]
 //
@@ -141,10 +141,11 @@ int main(int argc, char* argv[]) {
     }
     xcb_disconnect(x);
 
-    std::printf("%-40s %5s %16s %10s %12s %10s\n", "program", "runs", "to mapped (ms)", "ratio", "VmRSS (MiB)",
-                "ratio");
-    double baseTime = 0;
-    double baseMemory = 0;
+    // Each program against the first (the yardstick) and against the one
+    // listed before it (so a second program can be set beside the first).
+    std::printf("%-24s %5s %15s %8s %8s %12s %8s %8s\n", "program", "runs", "to mapped (ms)", "x first", "x prev",
+                "VmRSS (MiB)", "x first", "x prev");
+    double firstTime = 0, firstMemory = 0, previousTime = 0, previousMemory = 0;
     for (const Program& program : programs) {
         std::vector<double> times;
         std::vector<double> memory;
@@ -154,13 +155,15 @@ int main(int argc, char* argv[]) {
         }
         const double time = Median(times);
         const double rss = Median(memory);
-        if (baseTime == 0) {
-            baseTime = time;
-            baseMemory = rss;
+        if (firstTime == 0) {
+            firstTime = previousTime = time;
+            firstMemory = previousMemory = rss;
         }
         const std::string name = program.path.substr(program.path.find_last_of('/') + 1);
-        std::printf("%-40s %5zu %16.1f %10.3f %12.1f %10.3f\n", name.c_str(), program.samples.size(), time,
-                    time / baseTime, rss, rss / baseMemory);
+        std::printf("%-24s %5zu %15.1f %8.3f %8.3f %12.1f %8.3f %8.3f\n", name.c_str(), program.samples.size(), time,
+                    time / firstTime, time / previousTime, rss, rss / firstMemory, rss / previousMemory);
+        previousTime = time;
+        previousMemory = rss;
     }
     return 0;
 }

@@ -62,22 +62,23 @@ entry '^-rw-r--r-- .* \./usr/share/doc/tovrel/changelog\.gz$' "the changelog"
 outside=$(awk '{ print $6 }' <<<"$contents" | grep -v -e '^\./$' -e '^\./usr/' || true)
 [[ -z $outside ]] || fail "package installs outside /usr: $outside"
 
-# The packaged program is stripped of symbols and compiler notes, hardened
+# Every packaged program is stripped of symbols and compiler notes, hardened
 # (full RELRO, bound at start-up, checked libc calls) and needs no library
 # outside the system.
 dpkg-deb --extract "$deb" "$work/root"
-program=$work/root/usr/lib/tovrel/tovrel
-# (readelf's output is read whole: grep -q leaving early would break the pipe.)
-file -b "$program" | grep -q ', stripped' || fail "packaged program is not stripped"
-grep -q ' \.comment ' <<<"$(readelf --section-headers "$program")" && fail "packaged program keeps its .comment section"
-grep -q GNU_RELRO <<<"$(readelf --program-headers "$program")" || fail "packaged program has no RELRO segment"
-grep -q 'FLAGS.*BIND_NOW' <<<"$(readelf --dynamic "$program")" ||
-    fail "packaged program is not bound at start-up (-z now)"
-grep -q '__[a-z_]*_chk@' <<<"$(readelf --wide --dyn-syms "$program")" ||
-    fail "packaged program calls no checked libc function"
-if ldd "$program" | grep -q 'not found'; then
-    fail "packaged program misses libraries: $(ldd "$program" | grep 'not found')"
-fi
+for program in "$work/root/usr/lib/tovrel/tovrel" "$work/root/usr/bin/tovrel-plan"; do
+    name=${program#"$work/root"}
+    # (readelf's output is read whole: grep -q leaving early would break the pipe.)
+    file -b "$program" | grep -q ', stripped' || fail "$name is not stripped"
+    grep -q ' \.comment ' <<<"$(readelf --section-headers "$program")" && fail "$name keeps its .comment section"
+    grep -q GNU_RELRO <<<"$(readelf --program-headers "$program")" || fail "$name has no RELRO segment"
+    grep -q 'FLAGS.*BIND_NOW' <<<"$(readelf --dynamic "$program")" || fail "$name is not bound at start-up (-z now)"
+    grep -q '__[a-z_]*_chk@' <<<"$(readelf --wide --dyn-syms "$program")" ||
+        fail "$name calls no checked libc function"
+    if ldd "$program" | grep -q 'not found'; then
+        fail "$name misses libraries: $(ldd "$program" | grep 'not found')"
+    fi
+done
 
 # Lintian: no error and no warning; what else it says is shown for the reader.
 command -v lintian >/dev/null || stop "lintian is not installed (scripts/setup.sh installs it)"

@@ -9,4 +9,4 @@ scripts/setup.sh
 scripts/sanitize.sh
 scripts/fuzz.sh
 scripts/build.sh
-ctest --preset default
+ctest --preset default --parallel "$(nproc)"

@@ -170,6 +170,10 @@ void HelpOpenerTest::useIsolatedDesktop(bool withSystemTools) const {
     qputenv("XDG_DATA_HOME", makeFolder("data").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", makeFolder("config").toLocal8Bit());
     qputenv("XDG_DATA_DIRS", makeFolder("system-data").toLocal8Bit());
+    // The system's MIME database, and nothing else of the system's data: the
+    // real xdg-mime reads a file's type from it (through File::MimeInfo's
+    // mimetype where that is installed) but finds no application there.
+    QFile::link(QStringLiteral("/usr/share/mime"), path("system-data/mime"));
     qputenv("XDG_CONFIG_DIRS", makeFolder("system-config").toLocal8Bit());
     // A generic desktop: the real xdg-utils then read only the folders above.
     for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",

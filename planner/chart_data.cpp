@@ -53,8 +53,8 @@ ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const Loc
     if (inputs.target && inputs.scale) {
         const Extended low = unit == plan::SpeedUnit::Mph ? inputs.target->mph : inputs.target->kmh;
         const int tolerance = plan::TolerancePercent(inputs.scale->sizeClass);
-        const QString name = tolerance == 0 ? QStringLiteral("NEM 661: the target")
-                                            : QStringLiteral("NEM 661: target to +%1 %").arg(tolerance);
+        const QString name =
+            tolerance == 0 ? QStringLiteral("NEM 661: target") : QStringLiteral("NEM 661: +%1 %").arg(tolerance);
         data.band = ChartBand{name, static_cast<double>(low), static_cast<double>(low * (100 + tolerance) / 100)};
     }
 

@@ -48,6 +48,7 @@ PlannerWindow::PlannerWindow(QWidget* parent) : QMainWindow(parent), ui_(std::ma
 
     ui_->resultsTable->setModel(results_);
     ui_->resultsTable->verticalHeader()->setVisible(false);
+    ui_->resultsTable->verticalHeader()->setDefaultSectionSize(ui_->resultsTable->fontMetrics().height() + 10);
     ui_->resultsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->resultsTable->horizontalHeader()->setStretchLastSection(true);
     QFont ideal = ui_->idealLabel->font();
@@ -84,7 +85,10 @@ PlannerWindow::PlannerWindow(QWidget* parent) : QMainWindow(parent), ui_(std::ma
     ui_->scaleCombo->setFocus();
 }
 
-PlannerWindow::~PlannerWindow() = default;
+PlannerWindow::~PlannerWindow() {
+    // An open cell editor hands in its value as the widgets go: no planning then.
+    disconnect(form_, nullptr, this, nullptr);
+}
 
 void PlannerWindow::Recompute() {
     reading_ = form_->Read();

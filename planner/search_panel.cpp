@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/search_panel.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -36,6 +37,13 @@ SearchPanel::SearchPanel(Ui::PlannerWindow& ui, const LocaleText& numbers, QObje
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list->horizontalHeader()->setSectionResizeMode(kTrain, QHeaderView::Stretch);
     list->verticalHeader()->setVisible(false);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 10);
+    ui_.useTrainLayout->setStretch(0, 1);
+    ui_.wantedRatioEdit->setFixedWidth(
+        ui_.wantedRatioEdit->fontMetrics().horizontalAdvance(QStringLiteral("ideal, 0000.00")) + 14);
+    for (QSpinBox* teeth : {ui_.spurMinSpin, ui_.spurMaxSpin, ui_.wormMinSpin, ui_.wormMaxSpin}) {
+        teeth->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
     ui_.useTrainButton->setEnabled(false);
     ShowReasons(ui_.searchReason, {});
 

@@ -24,9 +24,9 @@ QPen Pen(const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine)
 
 SpeedChart::SpeedChart(QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
-    setFocusPolicy(Qt::TabFocus);  // reachable, so a screen reader can read its description
+    setFocusPolicy(Qt::NoFocus);  // nothing to do with the keys; its description is read out
     QChart* chart = this->chart();
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setAlignment(Qt::AlignRight);
     chart->setMargins(QMargins(4, 4, 4, 4));
     xAxis_ = new QValueAxis(chart);
     yAxis_ = new QValueAxis(chart);

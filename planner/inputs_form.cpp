@@ -46,20 +46,17 @@ class FieldReader {
         const QString text = edit->text().trimmed();
         if (text.isEmpty()) return std::nullopt;
         const std::optional<double> value = numbers_.Read(text);
-        if (!value) {
-            notNumbers_.push_back(NotANumber({field}, text));
-            failed_ = true;
-        }
+        if (!value) notNumbers_.push_back(NotANumber({field}, text));
         return value;
     }
 
-    // Whether a field read since the last call held no number.
-    bool Failed() { return std::exchange(failed_, false); }
+    // Counts the texts that were no number, so that an input made of several
+    // fields can tell whether all of its own were numbers.
+    std::size_t NotNumbers() const { return notNumbers_.size(); }
 
   private:
     const LocaleText& numbers_;
     std::vector<ShownProblem>& notNumbers_;
-    bool failed_ = false;
 };
 
 }  // namespace
@@ -149,6 +146,13 @@ void InputsForm::UpdateEnabled() {
     ui_.stageTable->setEnabled(train);
     ui_.addStageButton->setEnabled(train);
     ui_.removeStageButton->setEnabled(train);
+
+    // Tab enters a set of radio buttons at the one chosen (arrows move from
+    // there), also in a design just opened, where Qt would take the first.
+    for (QRadioButton* radio : {ui_.modelWheelRadio, ui_.prototypeWheelRadio, ui_.prototypeMmRadio, ui_.topRpmRadio,
+                                ui_.noLoadRadio, ui_.noGearingRadio, ui_.ratioRadio, ui_.trainRadio}) {
+        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 FormReading InputsForm::Read() const {
@@ -169,9 +173,10 @@ FormReading InputsForm::Read() const {
         if (const auto mm = read.Number(ui_.modelWheelEdit, Field::WheelModelMm)) inputs.wheel = plan::ModelWheel{*mm};
     } else if (ui_.prototypeWheelRadio->isChecked()) {
         // Either part may be left out: "4 ft" or "55 in".
+        const std::size_t before = read.NotNumbers();
         const auto feet = read.Number(ui_.prototypeFeetEdit, Field::WheelPrototypeFeet);
         const auto inches = read.Number(ui_.prototypeInchesEdit, Field::WheelPrototypeInches);
-        if (!read.Failed() && (feet || inches)) {
+        if (read.NotNumbers() == before && (feet || inches)) {
             inputs.wheel = plan::PrototypeWheelFeetInches{feet.value_or(0), inches.value_or(0)};
         }
     } else if (const auto mm = read.Number(ui_.prototypeMmEdit, Field::WheelPrototypeMm)) {
@@ -185,11 +190,13 @@ FormReading InputsForm::Read() const {
     if (ui_.topRpmRadio->isChecked()) {
         if (const auto rpm = read.Number(ui_.topRpmEdit, Field::MotorTopRpm)) inputs.motor = plan::TopRpmMotor{*rpm};
     } else {
+        const std::size_t before = read.NotNumbers();
         const auto rpm = read.Number(ui_.noLoadRpmEdit, Field::MotorNoLoadRpm);
         const auto rated = read.Number(ui_.ratedVoltsEdit, Field::MotorRatedVolts);
         const auto supply = read.Number(ui_.supplyVoltsEdit, Field::MotorSupplyVolts);
         const auto share = read.Number(ui_.shareEdit, Field::MotorSharePercent);
-        if (!read.Failed() && rpm && rated && share) inputs.motor = plan::NoLoadMotor{*rpm, *rated, supply, *share};
+        if (read.NotNumbers() == before && rpm && rated && share)
+            inputs.motor = plan::NoLoadMotor{*rpm, *rated, supply, *share};
     }
 
     if (ui_.ratioRadio->isChecked()) {

@@ -5,10 +5,15 @@
 
 namespace tovrel::planner {
 
+void GiveBackKeyboard(QWidget* owner) {
+    if (owner != nullptr) owner->activateWindow();
+}
+
 void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
     QMessageBox box(icon, kPlannerName, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    GiveBackKeyboard(parent);
 }
 
 SaveChoice AskToSave(QWidget* parent, const QString& designName) {
@@ -19,7 +24,9 @@ SaveChoice AskToSave(QWidget* parent, const QString& designName) {
     box.setInformativeText(QStringLiteral("Your changes are lost if you don't save them."));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
+    const int answer = box.exec();
+    GiveBackKeyboard(parent);
+    switch (answer) {
         case QMessageBox::Save: return SaveChoice::Save;
         case QMessageBox::Discard: return SaveChoice::Discard;
         default: return SaveChoice::Cancel;

@@ -16,6 +16,10 @@ inline const QString kPlannerName = QStringLiteral("Tovrel Planner");
 // is shown as written (never as rich text).
 void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
 
+// After a dialog: the keyboard back to the window it belonged to, also on a
+// display without a window manager to do it.
+void GiveBackKeyboard(QWidget* owner);
+
 enum class SaveChoice { Save, Discard, Cancel };
 
 // Unsaved changes: asks whether to save them first, naming the design.

@@ -255,8 +255,9 @@ QString PlannerWindow::ChooseFile(bool save, const QString& caption, const QStri
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(suffix);
     if (!suggested.isEmpty()) dialog.selectFile(suggested);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    GiveBackKeyboard(this);
+    return chosen ? dialog.selectedFiles().first() : QString();
 }
 
 void PlannerWindow::OpenHelp() {

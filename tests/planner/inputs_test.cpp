@@ -45,6 +45,7 @@ class InputsTest : public QObject {
     void unusableValueIsMarkedAtItsField_data();
     void unusableValueIsMarkedAtItsField();
     void markGoesWhenTheValueIsCorrected();
+    void noNumberInOneInputLeavesTheOthers();
     void stageCellIsMarkedInTheTable();
     void verdictsAreWordsOnTheirColours();
     void speedUnitChangesEverySpeedShown();
@@ -225,6 +226,22 @@ void InputsTest::markGoesWhenTheValueIsCorrected() {
     QCOMPARE(rpm->palette().color(QPalette::Base), normal);
     QVERIFY(p.Label("motorReason")->isHidden());
     QCOMPARE(p.Result(p.ResultRow("Ideal"), Col::kRatio), QStringLiteral("26.7 : 1"));
+}
+
+// Text that is no number takes its own input out, and no other.
+void InputsTest::noNumberInOneInputLeavesTheOthers() {
+    Planner p;
+    tovrel::plan::PlanInputs inputs = WorkedExample();
+    inputs.motor = tovrel::plan::NoLoadMotor{9800, 12, std::nullopt, 75};
+    p.Open(inputs);
+    Click(p.Radio("modelWheelRadio"));
+    Retype(p.Edit("modelWheelEdit"), QStringLiteral("18,33"));
+    QCOMPARE(p.Label("wheelReason")->text(), QStringLiteral("The model wheel is not a number."));
+    QCOMPARE(p.Label("motorInfo")->text(), QStringLiteral("Top speed 7,350 rpm"));
+    QCOMPARE(p.Label("needsLabel")->text(), QStringLiteral("The marked values need correcting."));
+    Retype(p.Edit("targetEdit"), QStringLiteral("sixty"));
+    QCOMPARE(p.Label("motorInfo")->text(), QStringLiteral("Top speed 7,350 rpm"));
+    QCOMPARE(p.Result(p.ResultRow("Gearing"), Col::kRatio), QStringLiteral("40.0 : 1"));
 }
 
 // A worm of 9 starts: the driver's cell is marked, and the gearing drops out

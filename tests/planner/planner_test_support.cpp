@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <optional>
+
 #include "plan/design_file.h"
 #include "plan/plan_scales.h"
 #include "planner/planner_window.h"
@@ -37,34 +39,43 @@ QStringList DialogAnswerer::texts() const {
 void DialogAnswerer::Look() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible() || answered_.contains(modal)) return;
+    answered_ << modal;
+    // Answered from an event of its own: an answer may bring up a dialog in
+    // turn (a file that exists), which this timer must be free to see.
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         SeenBox seen{box->windowTitle(), box->text(), box->icon(), {}};
         for (QAbstractButton* button : box->buttons()) seen.buttons << button->text().remove(QLatin1Char('&'));
         boxes_ << seen;
-        answered_ << box;
-        if (buttons_.isEmpty()) {
-            QTest::keyClick(box, box->buttons().size() == 1 ? Qt::Key_Return : Qt::Key_Escape);
-        } else {
-            QAbstractButton* button = box->button(buttons_.dequeue());
+        const std::optional<QMessageBox::StandardButton> answer =
+            buttons_.isEmpty() ? std::nullopt : std::optional(buttons_.dequeue());
+        QTimer::singleShot(0, box, [box, answer] {
+            if (!answer) {
+                QTest::keyClick(box, box->buttons().size() == 1 ? Qt::Key_Return : Qt::Key_Escape);
+                return;
+            }
+            QAbstractButton* button = box->button(*answer);
             if (button == nullptr) qFatal("the message box has no such button");
             QTest::mouseClick(button, Qt::LeftButton);
-        }
+        });
         return;
     }
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
         ++fileDialogs_;
         fileDialogCaptions_ << dialog->windowTitle();
-        answered_ << dialog;
-        if (paths_.isEmpty()) {
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            return;
-        }
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name == nullptr) qFatal("the file dialog has no name field");
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, paths_.dequeue());
-        QTest::keyClick(name, Qt::Key_Return);
+        const std::optional<QString> path = paths_.isEmpty() ? std::nullopt : std::optional(paths_.dequeue());
+        QTimer::singleShot(0, dialog, [dialog, path] {
+            if (!path) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name == nullptr) qFatal("the file dialog has no name field");
+            // Pasted in whole: typed key by key, the dialog takes each folder
+            // on the way for the one to open, as the file list catches up.
+            name->setFocus();
+            name->setText(*path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
     }
 }
 
@@ -124,7 +135,9 @@ bool IsMarked(const QWidget* field) {
 
 namespace {
 
-QWidget* FocusOrFail() {
+// Keys go where the user's would: to an open menu, else to the focus.
+QWidget* KeyTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
     QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr) qFatal("nothing has the keyboard focus");
     return focus;
@@ -136,13 +149,13 @@ QWidget* FocusOrFail() {
 // queued (a cell editor handing in its value) is done before the next one.
 void Type(const QString& text) {
     for (const QChar c : text) {
-        QTest::keyClicks(FocusOrFail(), QString(c));  // the first key of a cell opens its editor
+        QTest::keyClicks(KeyTarget(), QString(c));  // the first key of a cell opens its editor
         QCoreApplication::processEvents();
     }
 }
 
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QTest::keyClick(FocusOrFail(), key, modifiers);
+    QTest::keyClick(KeyTarget(), key, modifiers);
     QCoreApplication::processEvents();
 }
 

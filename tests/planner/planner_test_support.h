@@ -42,7 +42,7 @@ struct SeenBox {
 
 // Answers the modal dialogs that come up while it lives, as a user would:
 // each message box with the next button queued (OK, or Esc, when none is),
-// each file dialog by typing the next path queued into its name field and
+// each file dialog by putting the next path queued into its name field and
 // pressing Enter (Esc when none is). Notes what each box showed.
 class DialogAnswerer : public QObject {
   public:
@@ -148,6 +148,7 @@ plan::PlanInputs WorkedExample();
         qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit()); \
         tovrel::planner::NameApplication();                                   \
         QApplication app(argc, argv);                                         \
+        tovrel::planner::SetApplicationIcon();                                \
         TestClass tests;                                                      \
         return QTest::qExec(&tests, argc, argv);                              \
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/speed_chart.h"
 
+#include <cmath>
+
 #include <QAreaSeries>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -13,6 +15,36 @@ const QColor kGearingColour(0x1f, 0x5f, 0xbf);
 const QColor kIdealColour(0x2e, 0x7d, 0x32);
 const QColor kOfferColour(0x9a, 0xae, 0xc6);  // lighter than the design's own
 const QColor kBandColour(0x4c, 0xaf, 0x50);
+
+// An axis from 0 to at least `top`, ending on a round number with round
+// ticks between: steps of 1, 2 or 5 times a power of ten, at most 8 of them.
+struct AxisRange {
+    double max;
+    int ticks;
+};
+
+AxisRange RoundAxis(double top) {
+    if (!(top > 0)) top = 1;
+    const double power = std::pow(10.0, std::floor(std::log10(top / 8)));
+    double step = power;
+    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+        step = factor * power;
+        if (top / step <= 8) break;
+    }
+    const double steps = std::ceil(top / step - 1e-9);
+    return {steps * step, static_cast<int>(steps) + 1};
+}
+
+// Changing an axis lays out its labels again: only when it really changes.
+void SetAxis(QValueAxis* axis, AxisRange range) {
+    if (axis->min() != 0 || axis->max() != range.max) axis->setRange(0, range.max);
+    if (axis->tickCount() != range.ticks) axis->setTickCount(range.ticks);
+}
+
+// New points make the chart lay the series out again: only when they differ.
+void Replace(QXYSeries* series, const QList<QPointF>& points) {
+    if (series->points() != points) series->replace(points);
+}
 
 QPen Pen(const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine) {
     QPen pen(colour, width, style);
@@ -64,26 +96,26 @@ QLineSeries* SpeedChart::AddLine(const QString& objectName, const QPen& pen) {
 }
 
 void SpeedChart::Place(QAbstractSeries* series, bool visible) {
+    if (series->isVisible() == visible && series->property("placed").toBool()) return;
     series->setVisible(visible);
     for (QLegendMarker* marker : chart()->legend()->markers(series)) marker->setVisible(visible);
+    series->setProperty("placed", true);
 }
 
 void SpeedChart::Show(const ChartData& data) {
     const bool drawn = data.message.isEmpty();
-    chart()->setTitle(data.message);
+    if (chart()->title() != data.message) chart()->setTitle(data.message);
     xAxis_->setVisible(drawn);
     yAxis_->setVisible(drawn);
-    xAxis_->setTitleText(data.xTitle);
-    yAxis_->setTitleText(data.yTitle);
-    xAxis_->setRange(0, data.xMax);
-    yAxis_->setRange(0, data.yMax * 1.1);
-    yAxis_->applyNiceNumbers();
-    xAxis_->applyNiceNumbers();
+    if (xAxis_->titleText() != data.xTitle) xAxis_->setTitleText(data.xTitle);
+    if (yAxis_->titleText() != data.yTitle) yAxis_->setTitleText(data.yTitle);
+    SetAxis(xAxis_, RoundAxis(data.xMax));
+    SetAxis(yAxis_, RoundAxis(data.yMax * 1.05));  // room above the highest line
 
     const auto show = [this](QLineSeries* series, const std::optional<ChartLine>& line) {
         if (line) {
             series->setName(line->name);
-            series->replace(line->points);
+            Replace(series, line->points);
         }
         Place(series, line.has_value());
     };
@@ -103,9 +135,9 @@ void SpeedChart::Show(const ChartData& data) {
         const double right = xAxis_->max();
         const QList<QPointF> low{{0, data.band->low}, {right, data.band->low}};
         const QList<QPointF> high{{0, data.band->high}, {right, data.band->high}};
-        bandLow_->replace(low);
-        bandHigh_->replace(high);
-        bandLine_->replace(low);
+        Replace(bandLow_, low);
+        Replace(bandHigh_, high);
+        Replace(bandLine_, low);
         bandArea_->setName(data.band->name);
         bandLine_->setName(data.band->name);
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/planner_window.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -50,14 +52,14 @@ PlannerWindow::PlannerWindow(QWidget* parent) : QMainWindow(parent), ui_(std::ma
     ui_->resultsTable->verticalHeader()->setVisible(false);
     ui_->resultsTable->verticalHeader()->setDefaultSectionSize(ui_->resultsTable->fontMetrics().height() + 10);
     ui_->resultsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui_->resultsTable->horizontalHeader()->setStretchLastSection(true);
+    ui_->resultsTable->horizontalHeader()->setMinimumSectionSize(ui_->resultsTable->fontMetrics().averageCharWidth() *
+                                                                 8);
     QFont ideal = ui_->idealLabel->font();
     ideal.setPointSizeF(ideal.pointSizeF() * 2);
     ideal.setBold(true);
     ui_->idealLabel->setFont(ideal);
     ui_->mainSplitter->setStretchFactor(1, 1);
     ui_->resultsSplitter->setStretchFactor(1, 1);
-    ui_->resultsSplitter->setSizes({170, 430});
     // The inputs scroll up and down only: their column is as wide as they need.
     ui_->inputsScroll->setMinimumWidth(ui_->inputsPanel->minimumSizeHint().width() +
                                        ui_->inputsScroll->verticalScrollBar()->sizeHint().width());
@@ -88,6 +90,20 @@ PlannerWindow::PlannerWindow(QWidget* parent) : QMainWindow(parent), ui_(std::ma
 PlannerWindow::~PlannerWindow() {
     // An open cell editor hands in its value as the widgets go: no planning then.
     disconnect(form_, nullptr, this, nullptr);
+}
+
+void PlannerWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (splitterPlaced_) return;
+    splitterPlaced_ = true;
+    // Room in the table for the ideal, the gearing and six ratios on offer,
+    // but no more than two fifths of the height: the chart needs it more.
+    const QTableView* table = ui_->resultsTable;
+    const int rows = table->horizontalHeader()->sizeHint().height() +
+                     8 * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth();
+    const int total = ui_->resultsSplitter->height();
+    const int tableHeight = std::min(rows, total * 2 / 5);
+    ui_->resultsSplitter->setSizes({tableHeight, total - tableHeight});
 }
 
 void PlannerWindow::Recompute() {

@@ -38,6 +38,7 @@ class PlannerWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void Recompute();
@@ -68,6 +69,7 @@ class PlannerWindow : public QMainWindow {
     DesignDocument* document_;
     FormReading reading_;                 // the inputs as last read
     std::vector<ShownProblem> problems_;  // what stands in the way of saving
+    bool splitterPlaced_ = false;
 };
 
 }  // namespace tovrel::planner

@@ -49,8 +49,9 @@ StageTable::StageTable(QWidget* parent) : QTableWidget(0, 3, parent) {
     connect(this, &QTableWidget::itemChanged, this, &StageTable::trainEdited);
     // Three stages in view; trains rarely have more, and the form must fit a
     // small screen.
-    setMaximumHeight(horizontalHeader()->sizeHint().height() + 3 * verticalHeader()->defaultSectionSize() +
-                     2 * frameWidth());
+    setFixedHeight(horizontalHeader()->sizeHint().height() + 3 * verticalHeader()->defaultSectionSize() +
+                   2 * frameWidth());
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);  // the form's height goes elsewhere
 }
 
 plan::GearTrain StageTable::Train() const {

@@ -359,7 +359,7 @@ QLabel* InputsForm::ReasonLabelOf(Field field) const {
     return nullptr;
 }
 
-void InputsForm::ShowCheck(const FormReading& reading, const plan::ResolvedInputs& resolved) {
+std::vector<ShownProblem> InputsForm::ShowCheck(const FormReading& reading, const plan::ResolvedInputs& resolved) {
     std::vector<ShownProblem> problems = reading.notNumbers;
     for (const plan::Problem& problem : resolved.problems) {
         problems.push_back(ProblemText(problem, reading.offerTexts, numbers_));
@@ -408,6 +408,7 @@ void InputsForm::ShowCheck(const FormReading& reading, const plan::ResolvedInput
                                  ? QStringLiteral("= %1").arg(numbers_.Ratio(resolved.gearing->ratio))
                                  : QString());
     for (QLabel* label : {ui_.wheelInfo, ui_.motorInfo}) label->setVisible(!label->text().isEmpty());
+    return problems;
 }
 
 QStringList InputsForm::Needs(const plan::ResolvedInputs& resolved) const {

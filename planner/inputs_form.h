@@ -48,7 +48,8 @@ class InputsForm : public QObject {
 
     // Marks every problem (texts that are no number and the core's) at its
     // fields with the reasons under them, and shows what was worked out.
-    void ShowCheck(const FormReading& reading, const plan::ResolvedInputs& resolved);
+    // Returns the problems as shown.
+    std::vector<ShownProblem> ShowCheck(const FormReading& reading, const plan::ResolvedInputs& resolved);
 
     // What the ideal ratio still needs, as phrases: "a scale", "the motor's
     // rated voltage". An input that is there but cannot be used is left to

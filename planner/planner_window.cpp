@@ -109,11 +109,7 @@ void PlannerWindow::showEvent(QShowEvent* event) {
 void PlannerWindow::Recompute() {
     reading_ = form_->Read();
     const plan::Plan plan = plan::ComputePlan(reading_.inputs);
-    form_->ShowCheck(reading_, plan.inputs);
-    problems_ = reading_.notNumbers;
-    for (const plan::Problem& problem : plan.inputs.problems) {
-        problems_.push_back(ProblemText(problem, reading_.offerTexts, numbers_));
-    }
+    problems_ = form_->ShowCheck(reading_, plan.inputs);
 
     const plan::SpeedUnit unit = reading_.inputs.speedUnit;
     results_->SetPlan(plan, unit);
@@ -159,7 +155,9 @@ void PlannerWindow::ShowRecentFiles() {
     const QStringList recent = document_->RecentFiles();
     for (int i = 0; i < recent.size(); ++i) {
         const QString& path = recent[i];
-        QAction* action = menu->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        // The number is the item's Alt key; an & in a file's name is shown as one.
+        const QString name = QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = menu->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(name));
         action->setToolTip(path);
         action->setStatusTip(path);
         connect(action, &QAction::triggered, this, [this, path] { OpenRecent(path); });

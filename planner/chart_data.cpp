@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "planner/chart_data.h"
+
+#include <algorithm>
+
+#include <QStringList>
+
+#include "plan/nem661.h"
+
+namespace tovrel::planner {
+namespace {
+
+QString UnitName(plan::SpeedUnit unit) { return unit == plan::SpeedUnit::Mph ? "mph" : QStringLiteral("km/h"); }
+
+std::optional<Extended> ScaleSpeed(const std::optional<Extended>& mph, const std::optional<Extended>& kmh,
+                                   plan::SpeedUnit unit) {
+    return unit == plan::SpeedUnit::Mph ? mph : kmh;
+}
+
+ChartLine StraightLine(QString name, double xMax, Extended topSpeed) {
+    return {std::move(name), {QPointF(0, 0), QPointF(xMax, static_cast<double>(topSpeed))}};
+}
+
+}  // namespace
+
+ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const LocaleText& numbers) {
+    ChartData data;
+    const plan::ResolvedInputs& inputs = plan.inputs;
+    const bool volts = inputs.motor && inputs.motor->supplyVolts;
+    data.xTitle = volts ? QStringLiteral("Supply voltage (V)") : QStringLiteral("Throttle (%)");
+    data.xMax = volts ? *inputs.motor->supplyVolts : 100;
+    data.yTitle = QStringLiteral("Scale speed (%1)").arg(UnitName(unit));
+
+    if (plan.curve) {
+        ChartLine line{QStringLiteral("Gearing %1").arg(numbers.Ratio(inputs.gearing->ratio)), {}};
+        for (const plan::CurvePoint& point : plan.curve->points) {
+            if (const auto speed = ScaleSpeed(point.scaleMph, point.scaleKmh, unit)) {
+                line.points << QPointF(static_cast<double>(point.x), static_cast<double>(*speed));
+            }
+        }
+        if (!line.points.isEmpty()) data.gearing = std::move(line);
+    }
+    for (const plan::PlanRow& row : plan.rows) {
+        const auto speed = ScaleSpeed(row.scaleMph, row.scaleKmh, unit);
+        if (!speed) continue;
+        if (row.kind == plan::RowKind::Ideal) {
+            data.ideal = StraightLine(QStringLiteral("Ideal %1").arg(numbers.Ratio(row.ratio)), data.xMax, *speed);
+        } else if (row.kind == plan::RowKind::Offer) {
+            data.offers.push_back(
+                StraightLine(QStringLiteral("%1 on offer").arg(numbers.Ratio(row.ratio)), data.xMax, *speed));
+        }
+    }
+    if (inputs.target && inputs.scale) {
+        const Extended low = unit == plan::SpeedUnit::Mph ? inputs.target->mph : inputs.target->kmh;
+        const int tolerance = plan::TolerancePercent(inputs.scale->sizeClass);
+        const QString name =
+            tolerance == 0 ? QStringLiteral("NEM 661: target") : QStringLiteral("NEM 661: +%1 %").arg(tolerance);
+        data.band = ChartBand{name, static_cast<double>(low), static_cast<double>(low * (100 + tolerance) / 100)};
+    }
+
+    const bool lines = data.gearing || data.ideal || !data.offers.empty();
+    if (!lines) {
+        data.band.reset();  // a band alone, on no axis worth the name, says nothing
+        data.message = QStringLiteral("The chart needs a scale, a driving wheel, the motor and a ratio.");
+        return data;
+    }
+    const auto higher = [&](double y) { data.yMax = std::max(data.yMax, y); };
+    for (const ChartLine* line : {data.gearing ? &*data.gearing : nullptr, data.ideal ? &*data.ideal : nullptr}) {
+        if (line) higher(line->points.back().y());
+    }
+    for (const ChartLine& line : data.offers) higher(line.points.back().y());
+    if (data.band) higher(data.band->high);
+    return data;
+}
+
+QString DescribeChart(const ChartData& data, const LocaleText& numbers) {
+    if (!data.message.isEmpty()) return data.message;
+    const QString unit = data.yTitle.section(QLatin1Char('('), 1).chopped(1);
+    QStringList parts;
+    const auto describe = [&](const ChartLine& line) {
+        parts << QStringLiteral("%1 reaches %2 %3").arg(line.name, numbers.Fixed(line.points.back().y(), 1), unit);
+    };
+    if (data.gearing) describe(*data.gearing);
+    if (data.ideal) describe(*data.ideal);
+    for (const ChartLine& line : data.offers) describe(line);
+    if (data.band) {
+        parts << QStringLiteral("%1: %2 to %3 %4")
+                     .arg(data.band->name, numbers.Fixed(data.band->low, 1), numbers.Fixed(data.band->high, 1), unit);
+    }
+    return QStringLiteral("Scale speed against %1. ").arg(data.xTitle.section(QStringLiteral(" ("), 0, 0).toLower()) +
+           parts.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+}  // namespace tovrel::planner

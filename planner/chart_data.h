@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include "plan/plan.h"
+#include "planner/locale_text.h"
+
+namespace tovrel::planner {
+
+struct ChartLine {
+    QString name;
+    QList<QPointF> points;  // (volts or throttle %, scale speed)
+};
+
+// NEM 661's band: from the target to the target plus the class's tolerance,
+// one speed when the tolerance is 0 %.
+struct ChartBand {
+    QString name;
+    double low;
+    double high;
+};
+
+// What the speed chart draws for a plan, in the chosen unit: the plan's
+// speed curve for the design's gearing, the ideal ratio and each ratio on
+// offer as straight lines from standstill (speed is taken as proportional
+// to voltage), and the band. With nothing to draw, `message` says what is
+// missing.
+struct ChartData {
+    QString message;
+    QString xTitle;
+    double xMax = 100;
+    QString yTitle;
+    double yMax = 1;  // the highest speed drawn
+    std::optional<ChartLine> gearing;
+    std::optional<ChartLine> ideal;
+    std::vector<ChartLine> offers;
+    std::optional<ChartBand> band;
+};
+
+ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const LocaleText& numbers);
+
+// The chart in words, for a screen reader: each line's speed at full.
+QString DescribeChart(const ChartData& data, const LocaleText& numbers);
+
+}  // namespace tovrel::planner

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "planner/field_marks.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QStringList>
+#include <QWidget>
+
+namespace tovrel::planner {
+
+QColor ProblemBackground() { return QColor(0xff, 0xd6, 0xd6); }
+
+void MarkField(QWidget* field, const QString& reason) {
+    const bool marked = !reason.isEmpty();
+    if (marked) {
+        QPalette palette = field->palette();
+        // Base fills edit boxes, Button the face of a closed list.
+        palette.setColor(QPalette::Base, ProblemBackground());
+        palette.setColor(QPalette::Button, ProblemBackground());
+        palette.setColor(QPalette::Text, Qt::black);
+        palette.setColor(QPalette::ButtonText, Qt::black);
+        field->setPalette(palette);
+    } else if (field->property("problem").toBool()) {
+        field->setPalette(QPalette());  // back to the style's
+    }
+    field->setProperty("problem", marked);
+    field->setToolTip(reason);
+    field->setAccessibleDescription(reason);
+}
+
+void ShowReasons(QLabel* label, const QStringList& reasons) {
+    if (!label->property("reasonColours").toBool()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
+        label->setPalette(palette);
+        label->setProperty("reasonColours", true);
+    }
+    label->setTextFormat(Qt::PlainText);  // the reasons quote what was typed
+    label->setText(reasons.join(QLatin1Char('\n')));
+    label->setVisible(!reasons.isEmpty());
+}
+
+}  // namespace tovrel::planner

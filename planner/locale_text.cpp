@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "planner/locale_text.h"
+
+#include <QRegularExpression>
+
+#include "plan/fixed_text.h"
+#include "plan/number_input.h"
+#include "plan/plan_report.h"
+
+namespace tovrel::planner {
+namespace {
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+LocaleText::LocaleText(const QLocale& locale) : locale_(locale) {
+    locale_.setNumberOptions(QLocale::OmitGroupSeparator);
+    point_ = locale_.decimalPoint();
+    group_ = locale_.groupSeparator();
+    // A symbol the core's reader cannot take (none, or several characters)
+    // falls back to the point, as the calculator's does.
+    if (point_.size() != 1) point_ = QStringLiteral(".");
+    if (group_.isEmpty() || group_ == point_) group_ = point_ == QLatin1String(",") ? QStringLiteral(".") : ",";
+}
+
+std::optional<double> LocaleText::Read(const QString& text) const {
+    return plan::ReadNumber(text.toStdString(), point_.toStdString());
+}
+
+QString LocaleText::Fixed(Extended value, int decimals) const { return Localise(plan::FormatFixed(value, decimals)); }
+
+QString LocaleText::Grouped(Extended value, int decimals) const {
+    return Localise(plan::FormatGrouped(value, decimals));
+}
+
+QString LocaleText::Ratio(Extended ratio) const { return Localise(plan::RatioText(ratio)); }
+
+QString LocaleText::Editable(double value) const {
+    QString text = locale_.toString(value, 'f', QLocale::FloatingPointShortest);
+    // The locale's own digits and signs aside, the core reads ASCII only.
+    text.replace(locale_.decimalPoint(), point_);
+    return text;
+}
+
+QString LocaleText::Localise(std::string_view message) const {
+    const QString text = FromUtf8(message);
+    if (point_ == QLatin1String(".") && group_ == QLatin1String(",")) return text;
+    // A number as the core writes it: digits grouped by commas in threes,
+    // then an optional point and decimals.
+    static const QRegularExpression number(QStringLiteral(R"((\d{1,3}(?:,\d{3})+|\d+)(\.\d+)?)"));
+    QString out;
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = number.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += text.mid(done, match.capturedStart() - done);
+        out += match.captured(1).replace(QLatin1Char(','), group_);
+        if (match.hasCaptured(2)) out += point_ + match.captured(2).mid(1);
+        done = match.capturedEnd();
+    }
+    return out + text.mid(done);
+}
+
+}  // namespace tovrel::planner

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+namespace tovrel::planner {
+
+// The planner's names, before the application object exists: its name and
+// version (--version, message captions), the organisation its settings are
+// kept under, and the desktop entry it belongs to.
+void NameApplication();
+
+// The window icon: the desktop theme's, else the one built into the program.
+// Needs the application object.
+void SetApplicationIcon();
+
+}  // namespace tovrel::planner

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "plan/field.h"
+#include "planner/locale_text.h"
+
+namespace tovrel::planner {
+
+// A problem found at an input, in words for the user.
+struct ShownProblem {
+    plan::FieldRef where;
+    QString text;
+};
+
+// An input as a sentence names it: "The top speed", "Stage 2's driver",
+// "Ratio “30”". `offerTexts` are the ratios on offer as typed, by their
+// index among the ratios.
+QString InputName(plan::FieldRef where, const QStringList& offerTexts);
+
+// A problem of the planning core as a sentence: the input named, then the
+// core's words with the locale's numbers, "The top speed must be from 1 to
+// 200,000 rpm."
+ShownProblem ProblemText(const plan::Problem& problem, const QStringList& offerTexts, const LocaleText& numbers);
+
+// Text typed at an input that is no number: "The target speed is not a
+// number.", or for a ratio on offer, "“3O” is not a number."
+ShownProblem NotANumber(plan::FieldRef where, const QString& typed);
+
+}  // namespace tovrel::planner

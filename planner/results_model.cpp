@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "planner/results_model.h"
+
+#include <QFont>
+
+namespace tovrel::planner {
+namespace {
+
+QString KindText(plan::RowKind kind) {
+    switch (kind) {
+        case plan::RowKind::Ideal: return QStringLiteral("Ideal");
+        case plan::RowKind::Train: return QStringLiteral("Gearing");
+        case plan::RowKind::Offer: return QStringLiteral("On offer");
+    }
+    return {};
+}
+
+QString VerdictText(plan::Verdict verdict) {
+    const std::string_view name = plan::VerdictName(verdict);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+}  // namespace
+
+QString ToleranceText(plan::SizeClass sizeClass) {
+    const int tolerance = plan::TolerancePercent(sizeClass);
+    const std::string_view name = plan::SizeClassName(sizeClass);
+    const QString className = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (tolerance == 0) return QStringLiteral("NEM 661 class %1: no faster than the target").arg(className);
+    return QStringLiteral("NEM 661 class %1: up to %2 % over the target").arg(className).arg(tolerance);
+}
+
+ResultsModel::ResultsModel(const LocaleText& numbers, QObject* parent)
+    : QAbstractTableModel(parent), numbers_(numbers) {}
+
+QColor ResultsModel::VerdictColour(plan::Verdict verdict) {
+    switch (verdict) {
+        case plan::Verdict::Slow: return QColor(0xff, 0xe0, 0x9e);    // amber
+        case plan::Verdict::Within: return QColor(0xb9, 0xe4, 0xbc);  // green
+        case plan::Verdict::Fast: return QColor(0xff, 0xb8, 0xb8);    // red
+    }
+    return {};
+}
+
+void ResultsModel::SetPlan(const plan::Plan& plan, plan::SpeedUnit unit) {
+    const bool sameShape = plan.rows.size() == rows_.size();
+    if (!sameShape) beginResetModel();
+    rows_ = plan.rows;
+    const bool unitChanged = unit != unit_;
+    unit_ = unit;
+    if (!sameShape) {
+        endResetModel();
+        return;
+    }
+    // Same rows, new values: the view keeps its place and chosen row.
+    if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
+    if (unitChanged) emit headerDataChanged(Qt::Horizontal, kScaleSpeed, kScaleSpeed);
+}
+
+int ResultsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ResultsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+
+QString ResultsModel::Text(const plan::PlanRow& row, int column) const {
+    const auto shown = [&](const std::optional<Extended>& value, int decimals) {
+        return value ? numbers_.Fixed(*value, decimals) : QString();
+    };
+    switch (column) {
+        case kKind: return KindText(row.kind);
+        case kRatio: return numbers_.Ratio(row.ratio);
+        case kModelSpeed: return row.modelMmPerMinute ? numbers_.Fixed(*row.modelMmPerMinute / 1000, 2) : QString();
+        case kScaleSpeed: return shown(unit_ == plan::SpeedUnit::Mph ? row.scaleMph : row.scaleKmh, 1);
+        case kPercent: return shown(row.percentOfTarget, 1);
+        case kVerdict: return row.verdict ? VerdictText(*row.verdict) : QString();
+    }
+    return {};
+}
+
+QVariant ResultsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const plan::PlanRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const int column = index.column();
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole: return Text(row, column);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(column == kKind || column == kVerdict ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                             : Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            if (column == kVerdict && row.verdict) return VerdictColour(*row.verdict);
+            return {};
+        case Qt::ForegroundRole:
+            if (column == kVerdict && row.verdict) return QColor(Qt::black);  // readable on its colour in any theme
+            return {};
+        case Qt::FontRole:
+            if (row.kind == plan::RowKind::Ideal) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+            return {};
+        default: return {};
+    }
+}
+
+QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+        case kKind: return QString();
+        case kRatio: return QStringLiteral("Ratio");
+        case kModelSpeed: return QStringLiteral("Model m/min");
+        case kScaleSpeed: return unit_ == plan::SpeedUnit::Mph ? QStringLiteral("Scale mph") : "Scale km/h";
+        case kPercent: return QStringLiteral("% of target");
+        case kVerdict: return QStringLiteral("NEM 661");
+    }
+    return {};
+}
+
+}  // namespace tovrel::planner

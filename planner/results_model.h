@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+#include "plan/plan.h"
+#include "planner/locale_text.h"
+
+namespace tovrel::planner {
+
+// The plan's table for a view: the ideal ratio, the design's gearing and the
+// ratios on offer, each with its model speed, its top scale speed in the
+// chosen unit, the per cent of the target and the NEM 661 verdict, which is
+// shown as its word on a background of its colour. A result the inputs do
+// not allow yet is left blank.
+// How far NEM 661 lets a model of the class run over the target:
+// "NEM 661 class H0: up to 30 % over the target".
+QString ToleranceText(plan::SizeClass sizeClass);
+
+class ResultsModel : public QAbstractTableModel {
+    Q_OBJECT
+
+  public:
+    enum Column { kKind, kRatio, kModelSpeed, kScaleSpeed, kPercent, kVerdict, kColumns };
+
+    explicit ResultsModel(const LocaleText& numbers, QObject* parent = nullptr);
+
+    void SetPlan(const plan::Plan& plan, plan::SpeedUnit unit);
+
+    static QColor VerdictColour(plan::Verdict verdict);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  private:
+    QString Text(const plan::PlanRow& row, int column) const;
+
+    const LocaleText& numbers_;
+    std::vector<plan::PlanRow> rows_;
+    plan::SpeedUnit unit_ = plan::SpeedUnit::Mph;
+};
+
+}  // namespace tovrel::planner

@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The speed chart: the design's curve, the ideal and the ratios on offer as
+// lines, the NEM 661 band, the axes, and that it follows the inputs.
+
+#include <QApplication>
+#include <QAreaSeries>
+#include <QComboBox>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QRadioButton>
+#include <QTest>
+#include <QValueAxis>
+
+#include "planner/planner_application.h"
+#include "planner/planner_window.h"
+#include "planner/speed_chart.h"
+#include "tests/planner/planner_test_support.h"
+
+using namespace tovrel::planner;
+using namespace tovrel::planner::test;
+
+namespace {
+
+QList<QAbstractSeries*> Visible(QChart* chart, const QString& objectName) {
+    QList<QAbstractSeries*> found;
+    for (QAbstractSeries* series : chart->series()) {
+        if (series->objectName() == objectName && series->isVisible()) found << series;
+    }
+    return found;
+}
+
+QLineSeries* OnlyLine(QChart* chart, const QString& objectName) {
+    const QList<QAbstractSeries*> found = Visible(chart, objectName);
+    return found.size() == 1 ? qobject_cast<QLineSeries*>(found.first()) : nullptr;
+}
+
+QValueAxis* Axis(QChart* chart, Qt::Orientation orientation) {
+    return qobject_cast<QValueAxis*>(chart->axes(orientation).value(0));
+}
+
+bool InLegend(QChart* chart, QAbstractSeries* series) {
+    const QList<QLegendMarker*> markers = chart->legend()->markers(series);
+    return !markers.isEmpty() && markers.first()->isVisible();
+}
+
+// π × 18.33 mm (1397 mm ÷ 76.2) × 9,800 rpm ÷ 40, at 1:76.2, in mph: 40.088.
+constexpr double kGearingTopMph = 40.0879;
+
+}  // namespace
+
+class ChartTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void drawsTheCurveTheIdealTheOffersAndTheBand();
+    void bandIsALineWhereNoToleranceIsAllowed();
+    void motorWithAVoltagePlotsAgainstVolts();
+    void kmhChangesTheAxisAndEveryLine();
+    void followsTheInputsWithTheSameSeries();
+    void saysWhatItNeedsWhenThereIsNothingToDraw();
+};
+
+void ChartTest::drawsTheCurveTheIdealTheOffersAndTheBand() {
+    Planner p;
+    tovrel::plan::PlanInputs inputs = WorkedExample();
+    inputs.offers = {30, 20};
+    p.Open(inputs);
+    QChart* chart = p.Chart()->chart();
+
+    QLineSeries* gearing = OnlyLine(chart, "gearingSeries");
+    QVERIFY(gearing != nullptr);
+    QCOMPARE(gearing->count(), 21);  // the plan's curve, every 5 % of throttle
+    QCOMPARE(gearing->at(0), QPointF(0, 0));
+    QCOMPARE(gearing->at(10).x(), 50.0);
+    QVERIFY(qAbs(gearing->at(10).y() - kGearingTopMph / 2) < 1e-3);
+    QCOMPARE(gearing->at(20).x(), 100.0);
+    QVERIFY(qAbs(gearing->at(20).y() - kGearingTopMph) < 1e-3);
+    QCOMPARE(gearing->name(), QStringLiteral("Gearing 40.0 : 1"));
+
+    QLineSeries* ideal = OnlyLine(chart, "idealSeries");
+    QVERIFY(ideal != nullptr);
+    QCOMPARE(ideal->points(), (QList<QPointF>{{0, 0}, {100, 60}}));  // the ideal reaches the target
+    QCOMPARE(ideal->name(), QStringLiteral("Ideal 26.7 : 1"));
+
+    const QList<QAbstractSeries*> offers = Visible(chart, "offerSeries");
+    QCOMPARE(offers.size(), 2);
+    auto* thirty = qobject_cast<QLineSeries*>(offers[0]);
+    QCOMPARE(thirty->name(), QStringLiteral("30.0 : 1 on offer"));
+    QVERIFY(qAbs(thirty->at(1).y() - kGearingTopMph * 40 / 30) < 1e-3);
+    QCOMPARE(qobject_cast<QLineSeries*>(offers[1])->name(), QStringLiteral("20.0 : 1 on offer"));
+    // The design's own curve stands out: the offers are lighter and thinner.
+    QVERIFY(thirty->pen().color().lightness() > gearing->pen().color().lightness());
+    QVERIFY(thirty->pen().widthF() < gearing->pen().widthF());
+
+    // H0: from 60 mph to 30 % over it, 78 mph, across the whole axis.
+    const QList<QAbstractSeries*> bands = Visible(chart, "bandArea");
+    QCOMPARE(bands.size(), 1);
+    auto* band = qobject_cast<QAreaSeries*>(bands.first());
+    QCOMPARE(band->lowerSeries()->at(0).y(), 60.0);
+    QCOMPARE(band->upperSeries()->at(0).y(), 78.0);
+    QCOMPARE(band->upperSeries()->at(1).x(), Axis(chart, Qt::Horizontal)->max());
+    QVERIFY(band->brush().color().alpha() < 255);  // shaded, the lines show through
+    QVERIFY(Visible(chart, "bandLine").isEmpty());
+
+    QCOMPARE(Axis(chart, Qt::Horizontal)->titleText(), QStringLiteral("Throttle (%)"));
+    QCOMPARE(Axis(chart, Qt::Vertical)->titleText(), QStringLiteral("Scale speed (mph)"));
+    QCOMPARE(Axis(chart, Qt::Vertical)->min(), 0.0);
+    QVERIFY(Axis(chart, Qt::Vertical)->max() >= 80.2);  // the fastest line, 20 : 1, fits
+    QVERIFY(p.Chart()->accessibleDescription().contains(QStringLiteral("Gearing 40.0 : 1 reaches 40.1 mph")));
+}
+
+// Gauge 1 is in class "I and larger": no faster than the target, a line.
+void ChartTest::bandIsALineWhereNoToleranceIsAllowed() {
+    Planner p;
+    p.Open(WorkedExample());
+    Choose(p.Combo("scaleCombo"), ScaleIndex("Gauge 1 (1:32)"));
+    QChart* chart = p.Chart()->chart();
+    QVERIFY(Visible(chart, "bandArea").isEmpty());
+    QLineSeries* line = OnlyLine(chart, "bandLine");
+    QVERIFY(line != nullptr);
+    QCOMPARE(line->at(0).y(), 60.0);
+    QCOMPARE(line->at(1).y(), 60.0);
+    QCOMPARE(line->name(), QStringLiteral("NEM 661: target"));
+    QVERIFY(InLegend(chart, line));
+    QVERIFY(!InLegend(chart, chart->series().first()));  // the hidden area leaves the legend
+}
+
+// 9,800 rpm at 12 V, on 15 V, all of it: the curve runs to 15 V.
+void ChartTest::motorWithAVoltagePlotsAgainstVolts() {
+    Planner p;
+    tovrel::plan::PlanInputs inputs = WorkedExample();
+    inputs.motor = tovrel::plan::NoLoadMotor{9800, 12, 15, 100};
+    p.Open(inputs);
+    QChart* chart = p.Chart()->chart();
+    QCOMPARE(Axis(chart, Qt::Horizontal)->titleText(), QStringLiteral("Supply voltage (V)"));
+    QLineSeries* gearing = OnlyLine(chart, "gearingSeries");
+    QCOMPARE(gearing->at(20).x(), 15.0);
+    QVERIFY(qAbs(gearing->at(16).y() - kGearingTopMph) < 1e-3);  // 12 V is the old top speed
+    QCOMPARE(OnlyLine(chart, "idealSeries")->at(1).x(), 15.0);
+}
+
+void ChartTest::kmhChangesTheAxisAndEveryLine() {
+    Planner p;
+    p.Open(WorkedExample());
+    Choose(p.Combo("speedUnitCombo"), 1);
+    QChart* chart = p.Chart()->chart();
+    QCOMPARE(Axis(chart, Qt::Vertical)->titleText(), QStringLiteral("Scale speed (km/h)"));
+    QVERIFY(qAbs(OnlyLine(chart, "gearingSeries")->at(20).y() - kGearingTopMph * 1.609344) < 1e-3);
+    QVERIFY(qAbs(OnlyLine(chart, "idealSeries")->at(1).y() - 96.56064) < 1e-9);
+    auto* band = qobject_cast<QAreaSeries*>(Visible(chart, "bandArea").first());
+    QVERIFY(qAbs(band->lowerSeries()->at(0).y() - 96.56064) < 1e-9);
+    QVERIFY(qAbs(band->upperSeries()->at(0).y() - 96.56064 * 1.3) < 1e-9);
+}
+
+// Redrawing replaces points: the chart keeps its series and axes while the
+// user types, and lines no longer wanted are hidden, legend and all.
+void ChartTest::followsTheInputsWithTheSameSeries() {
+    Planner p;
+    tovrel::plan::PlanInputs inputs = WorkedExample();
+    inputs.offers = {30, 26, 20};
+    p.Open(inputs);
+    QChart* chart = p.Chart()->chart();
+    const QList<QAbstractSeries*> before = chart->series();
+    const QList<QAbstractAxis*> axes = chart->axes();
+
+    Retype(p.Edit("targetEdit"), QStringLiteral("75"));
+    QCOMPARE(OnlyLine(chart, "idealSeries")->at(1).y(), 75.0);
+    Retype(p.Edit("ratioEdit"), QStringLiteral("20"));
+    QVERIFY(qAbs(OnlyLine(chart, "gearingSeries")->at(20).y() - kGearingTopMph * 2) < 1e-3);
+    Retype(p.Edit("offersEdit"), QStringLiteral("35"));
+    QCOMPARE(Visible(chart, "offerSeries").size(), 1);
+    QCOMPARE(chart->series(), before);
+    QCOMPARE(chart->axes(), axes);
+    int listed = 0;
+    for (QAbstractSeries* series : chart->series()) {
+        if (series->objectName() == QLatin1String("offerSeries")) {
+            QCOMPARE(InLegend(chart, series), series->isVisible());
+            listed += InLegend(chart, series);
+        }
+    }
+    QCOMPARE(listed, 1);
+
+    Click(p.Radio("noGearingRadio"));
+    QVERIFY(Visible(chart, "gearingSeries").isEmpty());
+    QVERIFY(OnlyLine(chart, "idealSeries") != nullptr);
+}
+
+void ChartTest::saysWhatItNeedsWhenThereIsNothingToDraw() {
+    Planner p;
+    QChart* chart = p.Chart()->chart();
+    QCOMPARE(chart->title(), QStringLiteral("The chart needs a scale, a driving wheel, the motor and a ratio."));
+    for (QAbstractSeries* series : chart->series()) QVERIFY2(!series->isVisible(), qPrintable(series->objectName()));
+    QVERIFY(!Axis(chart, Qt::Horizontal)->isVisible());
+
+    p.Open(WorkedExample());
+    QVERIFY(chart->title().isEmpty());
+    QVERIFY(Axis(chart, Qt::Horizontal)->isVisible());
+}
+
+TOVREL_PLANNER_TEST_MAIN(ChartTest)
+#include "chart_test.moc"

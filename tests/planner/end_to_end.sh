@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Starts the built planner on the X display this script runs on, as a user
+# would: with a design file, finds its window by the title that names the
+# file, closes it with Ctrl+Q and checks that it ended with status 0. Then
+# with a file that is no design: the message first, then an empty design.
+# --version and --help answer without a display.
+set -euo pipefail
+
+program=$1
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# Settings of its own: the user's recent files are not touched.
+export HOME=$work XDG_CONFIG_HOME=$work/config
+
+version=$(env -u DISPLAY "$program" --version)
+[[ $version == "Tovrel Planner 1.0" ]] || fail "--version printed '$version'"
+env -u DISPLAY "$program" --help | grep -q -- '\[FILE\]' || fail "--help does not name the file argument"
+
+# Waits for the window titled exactly $1 and prints its id.
+find_window() {
+    local title=$1
+    timeout 30 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1 ||
+        fail "no visible window titled '$title'"
+}
+
+# Closes the window with Ctrl+Q and checks the exit status.
+quit() {
+    local wid=$1
+    xdotool windowfocus --sync "$wid" key --clearmodifiers ctrl+q
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the planner is still running after Ctrl+Q"
+    local status=0
+    wait "$pid" || status=$?
+    pid=
+    ((status == 0)) || fail "the planner exited with status $status"
+}
+
+cat >"$work/jinty.tovrelplan" <<'DESIGN'
+{"format": "tovrel-plan", "version": 1,
+ "scale": {"listed": "4mm (1:76.2)"},
+ "wheel": {"prototypeFeet": 4, "prototypeInches": 7},
+ "target": {"value": 60, "unit": "mph"},
+ "motor": {"topRpm": 9800},
+ "gearing": {"ratio": 40},
+ "offers": [],
+ "speedUnit": "mph"}
+DESIGN
+
+title="jinty.tovrelplan — Tovrel Planner"
+"$program" "$work/jinty.tovrelplan" &
+pid=$!
+wid=$(find_window "$title")
+names=$(xprop -id "$wid" _NET_WM_NAME)
+echo "$names"
+[[ $names == "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ]] || fail "the title is not '$title'"
+quit "$wid"
+echo "PASS: '$title' opened and closed by Ctrl+Q, exit status 0"
+
+echo '{"format": "tovrel-plan",' >"$work/broken.tovrelplan"
+"$program" "$work/broken.tovrelplan" &
+pid=$!
+box=$(find_window "Tovrel Planner")
+xdotool windowfocus --sync "$box" key Return
+wid=$(find_window "Untitled — Tovrel Planner")
+quit "$wid"
+echo "PASS: a broken file gives its message, then an empty design; exit status 0"

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The title, the menus and their keys, Help and About, New and Quit.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "planner/planner_application.h"
+#include "planner/planner_window.h"
+#include "tests/planner/planner_test_support.h"
+#include "window/help_opener.h"
+
+using namespace tovrel::planner;
+using namespace tovrel::planner::test;
+
+class MenuTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void titleNamesTheDesignAndItsChanges();
+    void menusHoldTheirItemsWithTheirKeys();
+    void aboutNamesTheProgramAndItsAssumptions();
+    void helpReportsAMissingFileAsABareNumber_data();
+    void helpReportsAMissingFileAsABareNumber();
+    void newStartsAnEmptyDesign();
+    void quitClosesTheWindow();
+};
+
+void MenuTest::titleNamesTheDesignAndItsChanges() {
+    Planner p;
+    QCOMPARE(p.window().windowTitle(), QStringLiteral("Untitled[*] \u2014 Tovrel Planner"));
+    QVERIFY(!p.window().isWindowModified());
+    Retype(p.Edit("targetEdit"), QStringLiteral("60"));
+    QCOMPARE(p.ShownTitle(), QStringLiteral("Untitled* \u2014 Tovrel Planner"));
+    Retype(p.Edit("targetEdit"), QString());
+    QCOMPARE(p.ShownTitle(), QStringLiteral("Untitled \u2014 Tovrel Planner"));
+    // Text that is no number is typing all the same.
+    Retype(p.Edit("offersEdit"), QStringLiteral("x"));
+    QVERIFY(p.window().isWindowModified());
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.example.tovrel.planner"));
+    // No theme holds the planner's icon here: the one built in stands in.
+    QCOMPARE(QGuiApplication::windowIcon().pixmap(64).toImage(),
+             QImage(QStringLiteral(":/icons/tovrel-planner.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void MenuTest::menusHoldTheirItemsWithTheirKeys() {
+    Planner p;
+    auto* bar = p.window().menuBar();
+    QStringList titles;
+    for (const QAction* action : bar->actions()) titles << action->text();
+    QCOMPARE(titles, (QStringList{"&File", "&Help"}));
+
+    struct Item {
+        const char* name;
+        QString text;
+        QKeySequence keys;
+    };
+    const QList<Item> items{
+        {"actionNew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"actionOpen", "&Open\u2026", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"actionSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"actionSaveAs", "Save &As\u2026", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"actionExportCsv", "&Export CSV\u2026", QKeySequence()},
+        {"actionQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"actionHelpIndex", "&Index", QKeySequence(Qt::Key_F1)},
+        {"actionAbout", "&About", QKeySequence()},
+    };
+    for (const Item& item : items) {
+        QAction* action = p.Action(item.name);
+        QCOMPARE(action->text(), item.text);
+        QCOMPARE(action->shortcut(), item.keys);
+    }
+    QStringList file;
+    for (const QAction* action : p.Menu("fileMenu")->actions()) file << action->text();
+    QCOMPARE(file, (QStringList{"&New", "&Open\u2026", "Open &Recent", "", "&Save", "Save &As\u2026",
+                                "&Export CSV\u2026", "", "&Quit"}));
+}
+
+void MenuTest::aboutNamesTheProgramAndItsAssumptions() {
+    Planner p;
+    DialogAnswerer answerer;
+    ChooseFromMenuBar(p.Menu("helpMenu"), p.Action("actionAbout"));
+    QTRY_COMPARE(answerer.boxes().size(), 1);
+    const SeenBox& box = answerer.boxes().first();
+    QCOMPARE(box.caption, QStringLiteral("Tovrel Planner"));
+    const QStringList lines = box.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), QStringLiteral("Tovrel Planner 1.0"));
+    QVERIFY(lines.contains(QStringLiteral("Licence: GPL-3.0-or-later")));
+    QVERIFY(lines.contains(QStringLiteral("Motor speed is taken as proportional to voltage.")));
+    QVERIFY(box.text.contains(QStringLiteral("NEM 661")));
+    QCOMPARE(box.buttons, QStringList{"OK"});
+}
+
+// No help file lies beside this test program: Index and F1 show the opener's
+// code for a missing file, as the calculator does, as a bare number.
+void MenuTest::helpReportsAMissingFileAsABareNumber_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Help > Index") << false;
+    QTest::newRow("F1") << true;
+}
+
+void MenuTest::helpReportsAMissingFileAsABareNumber() {
+    QFETCH(bool, byKey);
+    QVERIFY(!QFile::exists(tovrel::ProgramFolder() + QStringLiteral("/tovrel.chm")));
+    Planner p;
+    DialogAnswerer answerer;
+    if (byKey) {
+        Press(Qt::Key_F1);
+    } else {
+        ChooseFromMenuBar(p.Menu("helpMenu"), p.Action("actionHelpIndex"));
+    }
+    QTRY_COMPARE(answerer.texts(), QStringList{"2"});
+    QCOMPARE(answerer.boxes().first().caption, QStringLiteral("Tovrel Planner"));
+    QCOMPARE(answerer.boxes().first().icon, QMessageBox::NoIcon);
+}
+
+void MenuTest::newStartsAnEmptyDesign() {
+    Planner p;
+    tovrel::plan::PlanInputs inputs = WorkedExample();
+    inputs.speedUnit = tovrel::plan::SpeedUnit::Kmh;
+    p.Open(inputs);
+    QVERIFY(p.ResultRows() > 0);
+    ChooseFromMenuBar(p.Menu("fileMenu"), p.Action("actionNew"));
+    QTRY_COMPARE(p.ShownTitle(), QStringLiteral("Untitled \u2014 Tovrel Planner"));
+    QCOMPARE(p.ResultRows(), 0);
+    for (const char* name : {"prototypeFeetEdit", "prototypeInchesEdit", "targetEdit", "topRpmEdit", "ratioEdit"}) {
+        QVERIFY2(p.Edit(name)->text().isEmpty(), name);
+    }
+    QCOMPARE(p.Combo("scaleCombo")->currentIndex(), -1);
+    QCOMPARE(p.Combo("speedUnitCombo")->currentText(), QStringLiteral("mph"));
+    QCOMPARE(QApplication::focusWidget(), p.Combo("scaleCombo"));
+}
+
+void MenuTest::quitClosesTheWindow() {
+    Planner p;
+    DialogAnswerer answerer;
+    ChooseFromMenuBar(p.Menu("fileMenu"), p.Action("actionQuit"));
+    QTRY_VERIFY(!p.window().isVisible());
+    QVERIFY(answerer.boxes().isEmpty());
+    QVERIFY(p.window().testAttribute(Qt::WA_QuitOnClose));  // and with it the program
+}
+
+TOVREL_PLANNER_TEST_MAIN(MenuTest)
+#include "menu_test.moc"

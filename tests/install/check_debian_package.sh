@@ -26,14 +26,14 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Recommends) == xchm ]] || fail "Recommends is '$(field Recommends)', not xchm"
 [[ $(field Homepage) == https://tovrel.example.org/ ]] || fail "Homepage is '$(field Homepage)'"
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
-[[ $(field Description | head -1) == "Drive calculator for model railway locomotives" ]] ||
+[[ $(field Description | head -1) == "Drive calculator and gearing planner for model railway locomotives" ]] ||
     fail "Description starts '$(field Description | head -1)'"
 [[ $(field Description | sed -n 2p) == " Tovrel "* ]] ||
     fail "long description starts '$(field Description | sed -n 2p)', not with the program"
 
 # Dependencies found by dpkg-shlibdeps, each with a version, plus the opener.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//')
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6; do
     pattern=${library//+/\\+}
     grep -Eq "^$pattern(t64)? \(>= [^)]+\)$" <<<"$depends" ||
         fail "Depends lacks a versioned $library: $(field Depends)"
@@ -41,22 +41,29 @@ done
 grep -qx xdg-utils <<<"$depends" || fail "Depends lacks xdg-utils: $(field Depends)"
 grep -q -- '-dev' <<<"$depends" && fail "Depends names a development package: $(field Depends)"
 
-# Contents: the program with its help in /usr/lib/tovrel, the relative link in
-# /usr/bin, the desktop files, icons, manual page and documentation.
+# Contents: the programs with their help in /usr/lib/tovrel, the relative
+# links in /usr/bin, the command-line planner, the desktop files, icons, the
+# design files' MIME type, the manual pages and documentation.
 contents=$(dpkg-deb --contents "$deb")
 entry() { grep -E "$1" <<<"$contents" >/dev/null || fail "package lacks $2"; }
 entry '^-rwxr-xr-x .* \./usr/lib/tovrel/tovrel$' "an executable /usr/lib/tovrel/tovrel"
 entry '^-rw-r--r-- .* \./usr/lib/tovrel/tovrel\.chm$' "/usr/lib/tovrel/tovrel.chm"
 entry '^l.* \./usr/bin/tovrel -> \.\./lib/tovrel/tovrel$' "the link /usr/bin/tovrel -> ../lib/tovrel/tovrel"
+entry '^-rwxr-xr-x .* \./usr/lib/tovrel/tovrel-planner$' "an executable /usr/lib/tovrel/tovrel-planner"
+entry '^l.* \./usr/bin/tovrel-planner -> \.\./lib/tovrel/tovrel-planner$' "the link /usr/bin/tovrel-planner"
 entry '^-rwxr-xr-x .* \./usr/bin/tovrel-plan$' "an executable /usr/bin/tovrel-plan"
-entry " \./usr/share/applications/$app_id\.desktop$" "the desktop entry"
-entry " \./usr/share/metainfo/$app_id\.metainfo\.xml$" "the AppStream metadata"
-for size in 16 22 24 32 48 64 128 256; do
-    entry " \./usr/share/icons/hicolor/${size}x$size/apps/$app_id\.png$" "the ${size}-pixel icon"
+for id in "$app_id" "$app_id.planner"; do
+    entry " \./usr/share/applications/$id\.desktop$" "the desktop entry $id.desktop"
+    entry " \./usr/share/metainfo/$id\.metainfo\.xml$" "the AppStream metadata of $id"
+    for size in 16 22 24 32 48 64 128 256; do
+        entry " \./usr/share/icons/hicolor/${size}x$size/apps/$id\.png$" "the ${size}-pixel icon $id"
+    done
+    entry " \./usr/share/icons/hicolor/scalable/apps/$id\.svg$" "the scalable icon $id"
 done
-entry " \./usr/share/icons/hicolor/scalable/apps/$app_id\.svg$" "the scalable icon"
-entry '^-rw-r--r-- .* \./usr/share/man/man1/tovrel\.1\.gz$' "the manual page tovrel(1)"
-entry '^-rw-r--r-- .* \./usr/share/man/man1/tovrel-plan\.1\.gz$' "the manual page tovrel-plan(1)"
+entry '^-rw-r--r-- .* \./usr/share/mime/packages/'"$app_id"'\.planner\.xml$' "the design files' MIME type"
+for page in tovrel tovrel-planner tovrel-plan; do
+    entry "^-rw-r--r-- .* \./usr/share/man/man1/$page\.1\.gz$" "the manual page $page(1)"
+done
 entry '^-rw-r--r-- .* \./usr/share/doc/tovrel/copyright$' "the copyright file"
 entry '^-rw-r--r-- .* \./usr/share/doc/tovrel/changelog\.gz$' "the changelog"
 outside=$(awk '{ print $6 }' <<<"$contents" | grep -v -e '^\./$' -e '^\./usr/' || true)
@@ -66,7 +73,7 @@ outside=$(awk '{ print $6 }' <<<"$contents" | grep -v -e '^\./$' -e '^\./usr/' |
 # (full RELRO, bound at start-up, checked libc calls) and needs no library
 # outside the system.
 dpkg-deb --extract "$deb" "$work/root"
-for program in "$work/root/usr/lib/tovrel/tovrel" "$work/root/usr/bin/tovrel-plan"; do
+for program in "$work"/root/usr/lib/tovrel/{tovrel,tovrel-planner} "$work/root/usr/bin/tovrel-plan"; do
     name=${program#"$work/root"}
     # (readelf's output is read whole: grep -q leaving early would break the pipe.)
     file -b "$program" | grep -q ', stripped' || fail "$name is not stripped"

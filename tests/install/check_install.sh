@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a staging folder, as "cmake --install" does for a
-# user, and checks the layout: the program in its private folder with the help
-# beside it, the relative bin/tovrel link, the desktop entry, AppStream
-# metadata, icons at every size, the manual pages and the package's copyright
-# and changelog, and that the desktop validators accept them.
+# user, and checks the layout: the calculator and the planner in their private
+# folder with the help beside them, the relative links in bin/, tovrel-plan,
+# the desktop entries, AppStream metadata, icons at every size, the design
+# files' MIME type, the manual pages and the package's copyright and
+# changelog, and that the desktop validators accept them.
 #
 # usage: check_install.sh BUILD_DIR PROJECT_VERSION APP_ID PACKAGING_SOURCE_DIR
 # (CMAKE in the environment names the cmake to use)
@@ -24,16 +25,22 @@ prefix="$work/opt/tovrel test"
 sizes=(16 22 24 32 48 64 128 256)
 mapfile -t pages < <(cd "$packaging" && ls -- *.1)
 ((${#pages[@]})) || stop "no manual pages in $packaging"
+planner_id=$app_id.planner
 expected=$(sort <<EOF_FILES
 bin/tovrel
+bin/tovrel-planner
 bin/tovrel-plan
 lib/tovrel/tovrel
+lib/tovrel/tovrel-planner
 lib/tovrel/tovrel.chm
-share/applications/$app_id.desktop
-$(for size in "${sizes[@]}"; do echo "share/icons/hicolor/${size}x$size/apps/$app_id.png"; done)
-share/icons/hicolor/scalable/apps/$app_id.svg
+$(for id in "$app_id" "$planner_id"; do
+    echo "share/applications/$id.desktop"
+    for size in "${sizes[@]}"; do echo "share/icons/hicolor/${size}x$size/apps/$id.png"; done
+    echo "share/icons/hicolor/scalable/apps/$id.svg"
+    echo "share/metainfo/$id.metainfo.xml"
+done)
+share/mime/packages/$planner_id.xml
 $(for page in "${pages[@]}"; do echo "share/man/man1/$page.gz"; done)
-share/metainfo/$app_id.metainfo.xml
 share/doc/tovrel/changelog.gz
 share/doc/tovrel/copyright
 share/pixmaps/$app_id.xpm
@@ -43,28 +50,50 @@ installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)
 [[ $installed == "$expected" ]] || fail "installed files differ from the expected layout:
 $(diff <(echo "$expected") <(echo "$installed") || true)"
 
-# The program and its help share the program's real folder; bin/tovrel is a
-# relative link to it, so the link keeps working wherever the tree is moved.
-program=$prefix/lib/tovrel/tovrel
-[[ -f $program && -x $program && ! -L $program ]] || fail "lib/tovrel/tovrel is not an executable file"
-file -b "$program" | grep -q '^ELF' || fail "lib/tovrel/tovrel is not a program: $(file -b "$program")"
-[[ -L $prefix/bin/tovrel ]] || fail "bin/tovrel is not a symbolic link"
-[[ $(readlink "$prefix/bin/tovrel") == ../lib/tovrel/tovrel ]] ||
-    fail "bin/tovrel points to '$(readlink "$prefix/bin/tovrel")', not ../lib/tovrel/tovrel"
-[[ $(realpath "$prefix/bin/tovrel") == "$(realpath "$program")" ]] || fail "bin/tovrel does not reach the program"
-help_file=$(dirname "$(realpath "$prefix/bin/tovrel")")/tovrel.chm
-cmp -s "$help_file" "$build/tovrel.chm" || fail "the help beside the real program is not the built tovrel.chm"
+# Each window program and the help share the programs' real folder; bin/ holds
+# relative links to them, so the links keep working wherever the tree is moved.
+for name in tovrel tovrel-planner; do
+    program=$prefix/lib/tovrel/$name
+    [[ -f $program && -x $program && ! -L $program ]] || fail "lib/tovrel/$name is not an executable file"
+    file -b "$program" | grep -q '^ELF' || fail "lib/tovrel/$name is not a program: $(file -b "$program")"
+    [[ -L $prefix/bin/$name ]] || fail "bin/$name is not a symbolic link"
+    [[ $(readlink "$prefix/bin/$name") == ../lib/tovrel/$name ]] ||
+        fail "bin/$name points to '$(readlink "$prefix/bin/$name")', not ../lib/tovrel/$name"
+    [[ $(realpath "$prefix/bin/$name") == "$(realpath "$program")" ]] || fail "bin/$name does not reach the program"
+    help_file=$(dirname "$(realpath "$prefix/bin/$name")")/tovrel.chm
+    cmp -s "$help_file" "$build/tovrel.chm" || fail "the help beside $name is not the built tovrel.chm"
+done
+[[ -x $prefix/bin/tovrel-plan && ! -L $prefix/bin/tovrel-plan ]] || fail "bin/tovrel-plan is not an executable file"
 mv "$work/opt" "$work/moved"
-[[ -x $work/moved/tovrel\ test/bin/tovrel ]] || fail "bin/tovrel breaks when the tree is moved"
+[[ -x $work/moved/tovrel\ test/bin/tovrel && -x $work/moved/tovrel\ test/bin/tovrel-planner ]] ||
+    fail "the links in bin/ break when the tree is moved"
 mv "$work/moved" "$work/opt"
 
-# Desktop entry: valid, starts the program on PATH, names the installed icon.
+# Desktop entries: valid, start the program on PATH (the planner with the
+# file it is given), name the installed icon; the planner's opens its design
+# files.
+for id in "$app_id" "$planner_id"; do
+    desktop=$prefix/share/applications/$id.desktop
+    desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
+    key() { sed -n "s/^$1=//p" "$desktop"; }
+    [[ -e $prefix/bin/$(key Exec | cut -d' ' -f1) ]] || fail "$id.desktop's Exec '$(key Exec)' is not in bin/"
+    [[ $(key Icon) == "$id" ]] || fail "$id.desktop's icon is '$(key Icon)', not $id"
+done
 desktop=$prefix/share/applications/$app_id.desktop
-desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $app_id.desktop"
-key() { sed -n "s/^$1=//p" "$desktop"; }
-[[ $(key Exec) == tovrel ]] || fail "desktop entry runs '$(key Exec)', not tovrel"
-[[ -e $prefix/bin/$(key Exec) ]] || fail "desktop entry's Exec is not in bin/"
-[[ $(key Icon) == "$app_id" ]] || fail "desktop entry's icon is '$(key Icon)', not $app_id"
+[[ $(key Exec) == tovrel ]] || fail "the calculator's entry runs '$(key Exec)', not tovrel"
+desktop=$prefix/share/applications/$planner_id.desktop
+[[ $(key Exec) == "tovrel-planner %f" ]] || fail "the planner's entry runs '$(key Exec)', not 'tovrel-planner %f'"
+[[ $(key MimeType) == "application/x-tovrel-plan;" ]] || fail "the planner's entry opens '$(key MimeType)'"
+
+# The design files' type: valid for shared-mime-info, by extension and by
+# content, a kind of JSON.
+mime=$prefix/share/mime/packages/$planner_id.xml
+xmllint --noout "$mime" || fail "$planner_id.xml is not well-formed XML"
+grep -q '<mime-type type="application/x-tovrel-plan">' "$mime" || fail "$planner_id.xml lacks the design files' type"
+grep -q '<glob pattern="\*\.tovrelplan"/>' "$mime" || fail "$planner_id.xml lacks the *.tovrelplan pattern"
+cp -r "$prefix/share/mime" "$work/mime"
+update-mime-database "$work/mime" || fail "update-mime-database rejects $planner_id.xml"
+grep -qx 'application/x-tovrel-plan:\*\.tovrelplan' "$work/mime/globs" || fail "the MIME database lacks *.tovrelplan"
 
 # Icons: each PNG as large as its folder says, the scalable one an SVG. The
 # 32-pixel icon keeps its sixteen-colour palette, as does the XPM. (A missing
@@ -78,10 +107,12 @@ for png in "$icons"/*/apps/*.png; do
     [[ $(file -b "$png") == "PNG image data, $size x $size, "* ]] || fail "icon in $folder is $(file -b "$png")"
 done
 shopt -u nullglob
-svg=$icons/scalable/apps/$app_id.svg
-if [[ -f $svg ]]; then
-    [[ $(file -b "$svg") == "SVG Scalable Vector Graphics image" ]] || fail "scalable icon is $(file -b "$svg")"
-fi
+for id in "$app_id" "$planner_id"; do
+    svg=$icons/scalable/apps/$id.svg
+    if [[ -f $svg ]]; then
+        [[ $(file -b "$svg") == "SVG Scalable Vector Graphics image" ]] || fail "scalable icon $id is $(file -b "$svg")"
+    fi
+done
 icon=$icons/32x32/apps/$app_id.png
 if [[ -f $icon ]]; then
     [[ $(file -b "$icon") == "PNG image data, 32 x 32, 4-bit colormap, non-interlaced" ]] ||
@@ -127,15 +158,19 @@ fi
 
 # AppStream: valid alone and with the tree it describes, at this version,
 # under the project's licence.
-metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
-appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli validate rejects the metainfo"
 appstreamcli validate-tree --no-net --strict "$prefix" || fail "appstreamcli validate-tree rejects the install"
-grep -q "<id>$app_id</id>" "$metainfo" || fail "metainfo id is not $app_id"
-grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
-    fail "metainfo does not launch $app_id.desktop"
-grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
-    fail "metainfo does not give the project's licence GPL-3.0-or-later"
-newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | sed 's/.*version="//; s/"$//')
-[[ $newest == "$version" ]] || fail "newest release in the metainfo is '$newest', the project is $version"
+for id in "$app_id" "$planner_id"; do
+    metainfo=$prefix/share/metainfo/$id.metainfo.xml
+    appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli validate rejects $id.metainfo.xml"
+    grep -q "<id>$id</id>" "$metainfo" || fail "$id.metainfo.xml's id is not $id"
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+        fail "$id.metainfo.xml does not launch $id.desktop"
+    grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
+        fail "$id.metainfo.xml does not give the project's licence GPL-3.0-or-later"
+    newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | sed 's/.*version="//; s/"$//')
+    [[ $newest == "$version" ]] || fail "newest release in $id.metainfo.xml is '$newest', the project is $version"
+done
+grep -q "<mediatype>application/x-tovrel-plan</mediatype>" "$prefix/share/metainfo/$planner_id.metainfo.xml" ||
+    fail "the planner's metainfo does not name the design files' type"
 
 finish "install layout"

@@ -32,19 +32,7 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$HOME"
 design="$work/designs/Jinty 3F.tovrelplan"
 mkdir -p "$(dirname "$design")"
 tovrel-plan --help >/dev/null || stop "the installed tovrel-plan does not run"
-cat >"$design" <<'DESIGN'
-{
-  "format": "tovrel-plan",
-  "version": 1,
-  "scale": {"listed": "4mm (1:76.2)"},
-  "wheel": {"prototypeFeet": 4, "prototypeInches": 7},
-  "target": {"value": 60, "unit": "mph"},
-  "motor": {"topRpm": 9800},
-  "gearing": {"ratio": 40},
-  "offers": [],
-  "speedUnit": "mph"
-}
-DESIGN
+cp "$(dirname "${BASH_SOURCE[0]}")/../planner/jinty.tovrelplan" "$design"
 tovrel-plan "$design" --csv >/dev/null || stop "the test's design file is not one tovrel-plan reads"
 
 type=$(xdg-mime query filetype "$design")

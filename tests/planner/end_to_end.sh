@@ -46,16 +46,8 @@ quit() {
     ((status == 0)) || fail "the planner exited with status $status"
 }
 
-cat >"$work/jinty.tovrelplan" <<'DESIGN'
-{"format": "tovrel-plan", "version": 1,
- "scale": {"listed": "4mm (1:76.2)"},
- "wheel": {"prototypeFeet": 4, "prototypeInches": 7},
- "target": {"value": 60, "unit": "mph"},
- "motor": {"topRpm": 9800},
- "gearing": {"ratio": 40},
- "offers": [],
- "speedUnit": "mph"}
-DESIGN
+# The worked example of a 4mm scale tank engine, as the planner saves it.
+cp "$(dirname "$0")/jinty.tovrelplan" "$work/jinty.tovrelplan"
 
 title="jinty.tovrelplan — Tovrel Planner"
 "$program" "$work/jinty.tovrelplan" &

@@ -8,7 +8,14 @@
 set -euo pipefail
 build=${1:-build}
 runs=${2:-15}
-exec "$(dirname "$0")/../../scripts/with_xvfb.sh" \
+# Qt wants a runtime folder and says so at every start where there is none
+# (root on a server): give the runs a private one.
+if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+"$(dirname "$0")/../../scripts/with_xvfb.sh" \
     "$build/bench/startup/tovrel_startup_bench" --runs "$runs" \
     "$build/bench/startup/tovrel_bare_window" "$build/bench/startup/tovrel_text_window" "$build/tovrel" \
     "$build/tovrel-planner"

@@ -12,6 +12,7 @@
 #include "plan/file_error.h"
 #include "plan/plan_scales.h"
 #include "plan/small_file.h"
+#include "plan/speed_text.h"
 #include "plan/validation.h"
 
 namespace tovrel::plan {
@@ -129,8 +130,9 @@ class Fields {
 
     SpeedUnit Unit(std::string_view key) {
         const std::string text = Text(key);
-        if (text == "mph") return SpeedUnit::Mph;
-        if (text == "km/h") return SpeedUnit::Kmh;
+        for (const SpeedUnit unit : {SpeedUnit::Mph, SpeedUnit::Kmh}) {
+            if (text == SpeedUnitName(unit)) return unit;
+        }
         Refuse(PathOf(key), "must be \"mph\" or \"km/h\"");
     }
 
@@ -158,11 +160,7 @@ ScaleInput ReadScale(const Json& object) {
     Fields fields(object, "scale");
     ScaleInput scale;
     if (fields.Has("listed")) {
-        const std::string text = fields.Text("listed");
-        std::optional<std::size_t> index;
-        for (std::size_t i = 0; i < kPlanScales.size() && !index; ++i) {
-            if (kPlanScales[i].text == text) index = i;
-        }
+        const std::optional<std::size_t> index = ListedScaleWithText(fields.Text("listed"));
         if (!index) Refuse("scale.listed", "is not one of the listed scales");
         scale = ListedScale{*index};
     } else if (fields.Has("custom")) {
@@ -284,7 +282,7 @@ PlanInputs ReadDesign(const Json& document) {
     return inputs;
 }
 
-Json UnitJson(SpeedUnit unit) { return unit == SpeedUnit::Mph ? "mph" : "km/h"; }
+Json UnitJson(SpeedUnit unit) { return std::string(SpeedUnitName(unit)); }
 
 Json ScaleJson(const ScaleInput& scale) {
     if (const auto* listed = std::get_if<ListedScale>(&scale)) {

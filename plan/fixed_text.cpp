@@ -5,22 +5,21 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calc/powers_of_ten.h"
+
 namespace tovrel::plan {
 namespace {
 
-Extended PowerOfTen(int exponent) {
-    Extended power = 1;
-    for (int i = 0; i < exponent; ++i) power *= 10;
-    return power;
-}
+// Enough powers for any number of decimals shown.
+constexpr auto kPowersOfTen = PowersOfTen<Extended, 19>();
 
-// The digits of a whole, non-negative extended value. Every integer in the
-// extended range prints exactly.
+// The digits of a whole, non-negative extended value, however many: every
+// integer in the extended range prints exactly.
 std::string WholeDigits(Extended whole) {
-    char buffer[64];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.0Lf", whole);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer) return "overflow";
-    return std::string(buffer, static_cast<std::size_t>(length));
+    const int length = std::snprintf(nullptr, 0, "%.0Lf", whole);
+    std::string digits(static_cast<std::size_t>(length), '\0');
+    std::snprintf(digits.data(), digits.size() + 1, "%.0Lf", whole);
+    return digits;
 }
 
 std::string Format(Extended value, int decimals, bool grouped) {
@@ -46,7 +45,7 @@ std::string Format(Extended value, int decimals, bool grouped) {
 
 }  // namespace
 
-Extended ShownUnits(Extended value, int decimals) { return std::round(value * PowerOfTen(decimals)); }
+Extended ShownUnits(Extended value, int decimals) { return std::round(value * kPowersOfTen.at(static_cast<std::size_t>(decimals))); }
 
 std::string FormatFixed(Extended value, int decimals) { return Format(value, decimals, false); }
 

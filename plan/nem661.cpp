@@ -60,6 +60,14 @@ std::string_view SizeClassName(SizeClass sizeClass) { return Facts(sizeClass).na
 
 int TolerancePercent(SizeClass sizeClass) { return Facts(sizeClass).tolerancePercent; }
 
+std::string ToleranceText(SizeClass sizeClass) {
+    const int tolerance = TolerancePercent(sizeClass);
+    return "NEM 661 class " + std::string(SizeClassName(sizeClass)) + ": " +
+           (tolerance == 0 ? "no faster than the target" : "up to " + std::to_string(tolerance) + " % over the target");
+}
+
+Extended UpperTargetSpeed(Extended target, int tolerancePercent) { return target * (100 + tolerancePercent) / 100; }
+
 SizeClass NearestSizeClass(double scaleRatio) {
     // Between neighbours a > b on a log scale, x is at least as near a as b
     // when a / x ≤ x / b, that is x² ≥ a·b; the tie goes to a, the smaller size.
@@ -83,8 +91,7 @@ std::string_view VerdictName(Verdict verdict) {
 Verdict JudgeSpeed(Extended scaleSpeed, Extended target, int tolerancePercent) {
     const Extended shown = ShownUnits(scaleSpeed, 3);
     if (shown < ShownUnits(target, 3)) return Verdict::Slow;
-    const Extended upper = target * (100 + tolerancePercent) / 100;
-    return shown <= ShownUnits(upper, 3) ? Verdict::Within : Verdict::Fast;
+    return shown <= ShownUnits(UpperTargetSpeed(target, tolerancePercent), 3) ? Verdict::Within : Verdict::Fast;
 }
 
 }  // namespace tovrel::plan

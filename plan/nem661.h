@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "calc/extended.h"
@@ -14,6 +15,13 @@ std::string_view SizeClassName(SizeClass sizeClass);  // "Z" … "0", "I and lar
 
 // How far above the prototype's top speed a model may run, in per cent.
 int TolerancePercent(SizeClass sizeClass);
+
+// "NEM 661 class H0: up to 30 % over the target" ("… no faster than the
+// target" where the tolerance is nothing).
+std::string ToleranceText(SizeClass sizeClass);
+
+// The fastest scale speed the class allows for a target, in its unit.
+Extended UpperTargetSpeed(Extended target, int tolerancePercent);
 
 // The class of a scale that is not in the list: the one whose NEM 010 scale
 // lies nearest on a log scale; exactly between two, the smaller size.

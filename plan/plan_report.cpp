@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan/plan_report.h"
 
+#include "calc/drive_units.h"
 #include "plan/fixed_text.h"
 #include "plan/speed_text.h"
 #include "plan/text_table.h"
@@ -26,13 +27,11 @@ std::string Optional(const std::optional<Extended>& value, int decimals) {
 }
 
 std::optional<Extended> Metres(const std::optional<Extended>& millimetres) {
-    return millimetres ? std::optional<Extended>(*millimetres / 1000) : std::nullopt;
+    return millimetres ? std::optional<Extended>(*millimetres / kMillimetresPerMetre) : std::nullopt;
 }
 
 std::string ScaleLine(const ResolvedScale& scale) {
-    const int tolerance = TolerancePercent(scale.sizeClass);
-    return scale.text + "; NEM 661 class " + std::string(SizeClassName(scale.sizeClass)) + ": " +
-           (tolerance == 0 ? "no faster than the target" : "up to " + std::to_string(tolerance) + " % over the target");
+    return scale.text + "; " + ToleranceText(scale.sizeClass);
 }
 
 std::string WheelLine(const PlanInputs& inputs, const ResolvedInputs& resolved) {
@@ -87,7 +86,7 @@ std::string CurveTable(const SpeedCurve& curve, Extended ratio) {
     TextTable table("RRRR");
     table.AddRow({volts ? "volts" : "throttle %", "m/min", "mph", "km/h"});
     for (const CurvePoint& point : curve.points) {
-        table.AddRow({FormatFixed(point.x, volts ? 2 : 0), FormatFixed(point.modelMmPerMinute / 1000, 2),
+        table.AddRow({FormatFixed(point.x, volts ? 2 : 0), FormatFixed(point.modelMmPerMinute / kMillimetresPerMetre, 2),
                       Optional(point.scaleMph, 1), Optional(point.scaleKmh, 1)});
     }
     return text + table.Text();

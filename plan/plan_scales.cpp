@@ -3,18 +3,10 @@
 
 #include "calc/checked_arithmetic.h"
 #include "calc/drive_units.h"
+#include "plan/ascii_case.h"
 
 namespace tovrel::plan {
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 std::string_view NameBeforeRatio(std::string_view text) { return text.substr(0, text.find(" (")); }
 
@@ -27,6 +19,13 @@ double ListedScaleRatio(std::size_t index) {
 std::optional<std::size_t> ListedScaleWithRatio(double scaleRatio) {
     for (std::size_t i = 0; i < kPlanScales.size(); ++i) {
         if (ListedScaleRatio(i) == scaleRatio) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> ListedScaleWithText(std::string_view text) {
+    for (std::size_t i = 0; i < kPlanScales.size(); ++i) {
+        if (kPlanScales[i].text == text) return i;
     }
     return std::nullopt;
 }

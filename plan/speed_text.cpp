@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "plan/ascii_case.h"
 #include "plan/number_input.h"
 
 namespace tovrel::plan {
@@ -18,14 +19,8 @@ constexpr std::array<UnitSpelling, 3> kSpellings{{
     {"kmh", SpeedUnit::Kmh},
 }};
 
-bool EndsWithIgnoringCase(std::string_view text, std::string_view lowerSuffix) {
-    if (text.size() < lowerSuffix.size()) return false;
-    const std::string_view end = text.substr(text.size() - lowerSuffix.size());
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
-        if (c != lowerSuffix[i]) return false;
-    }
-    return true;
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && SameIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 }  // namespace

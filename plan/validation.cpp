@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "calc/checked_arithmetic.h"
+#include "calc/number_text.h"
 #include "plan/fixed_text.h"
 #include "plan/gear_train.h"
 #include "plan/plan_limits.h"
@@ -16,8 +17,13 @@ namespace {
 
 std::string MustBe(const Limit& limit) { return "must be " + std::string(limit.text); }
 
-// A value for a message, as far as it is useful to see it.
-std::string Shown(Extended value) { return std::fabs(value) < 1000 ? FormatFixed(value, 3) : FormatGrouped(value, 0); }
+// A value for a message, as far as it is useful to see it: past 24 digits
+// the calculator's scientific form ("1E70") says more than the digits.
+std::string Shown(Extended value) {
+    if (std::fabs(value) < 1000) return FormatFixed(value, 3);
+    if (std::fabs(value) < 1e24L) return FormatGrouped(value, 0);
+    return FormatNumber(value, 0, ".");
+}
 
 // A worked-out value checked as it will be stored, a double, so that one
 // that comes to a limit exactly (5 : 500 is 0.01 : 1) is inside it.

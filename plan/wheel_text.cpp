@@ -2,10 +2,10 @@
 #include "plan/wheel_text.h"
 
 #include <array>
-#include <cfloat>
 
-#include "calc/number_text.h"
+#include "plan/ascii_case.h"
 #include "plan/fixed_text.h"
+#include "plan/number_input.h"
 
 namespace tovrel::plan {
 namespace {
@@ -17,8 +17,6 @@ struct Fraction {
 constexpr std::array<Fraction, 3> kFractions{{{"\u00BD", 0.5}, {"\u00BC", 0.25}, {"\u00BE", 0.75}}};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 class WheelReader {
   public:
@@ -50,9 +48,9 @@ class WheelReader {
         }
         double value = 0;
         if (length > 0) {
-            const std::optional<Extended> read = ParseNumber(rest_.substr(0, length), separator_);
-            if (!read || *read > DBL_MAX) return std::nullopt;
-            value = static_cast<double>(*read);
+            const std::optional<double> read = ReadNumber(rest_.substr(0, length), separator_);
+            if (!read) return std::nullopt;
+            value = *read;
             rest_.remove_prefix(length);
         }
         if (!decimal) {
@@ -63,10 +61,7 @@ class WheelReader {
 
     bool Unit(std::string_view unit) {
         SkipSpaces();
-        if (rest_.size() < unit.size()) return false;
-        for (std::size_t i = 0; i < unit.size(); ++i) {
-            if (Lower(rest_[i]) != unit[i]) return false;
-        }
+        if (!SameIgnoringCase(rest_.substr(0, unit.size()), unit)) return false;
         rest_.remove_prefix(unit.size());
         return true;
     }

@@ -13,9 +13,7 @@ namespace plan_test {
 using namespace tovrel::plan;
 
 inline ListedScale Listed(std::string_view text) {
-    for (std::size_t i = 0; i < kPlanScales.size(); ++i) {
-        if (kPlanScales[i].text == text) return ListedScale{i};
-    }
+    if (const std::optional<std::size_t> index = ListedScaleWithText(text)) return ListedScale{*index};
     throw std::invalid_argument("no such scale in the list");
 }
 

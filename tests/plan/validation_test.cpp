@@ -214,6 +214,8 @@ TEST(Validation, PrototypeWheels) {
          "gives a model wheel of 1,219 mm; the model wheel must be from 0.1 to 1,000 mm"},
         {"5 mm at 1:100 is too small", CustomScale{100}, PrototypeWheelMm{5}, 0, {Field::Wheel},
          "gives a model wheel of 0.050 mm; the model wheel must be from 0.1 to 1,000 mm"},
+        {"a 1E70 mm wheel is told in short", CustomScale{1}, PrototypeWheelMm{1e70}, 0, {Field::Wheel},
+         "gives a model wheel of 1E70 mm; the model wheel must be from 0.1 to 1,000 mm"},
         {"12 in beside feet", Listed("4mm (1:76.2)"), PrototypeWheelFeetInches{4, 12}, 0,
          {Field::WheelPrototypeInches}, "must be less than 12 when feet are given"},
         {"negative feet", Listed("4mm (1:76.2)"), PrototypeWheelFeetInches{-1, 7}, 0, {Field::WheelPrototypeFeet},

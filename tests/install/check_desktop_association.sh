@@ -19,8 +19,10 @@ mime_type=application/x-tovrel-plan
 prefix=$work/prefix
 "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >/dev/null
 share=$prefix/share
-update-mime-database "$share/mime" || stop "update-mime-database rejects the installed MIME type"
-update-desktop-database "$share/applications" || stop "update-desktop-database rejects the installed entries"
+# The indexes a package manager's triggers would build (both tools exit 0
+# whatever they find; the install layout test validates the files).
+update-mime-database "$share/mime" >/dev/null 2>&1
+update-desktop-database "$share/applications"
 
 # A desktop of no known kind, so that xdg-utils asks shared-mime-info and the
 # desktop entries themselves; the user's own settings are empty.
@@ -31,7 +33,6 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$HOME"
 
 design="$work/designs/Jinty 3F.tovrelplan"
 mkdir -p "$(dirname "$design")"
-tovrel-plan --help >/dev/null || stop "the installed tovrel-plan does not run"
 cp "$(dirname "${BASH_SOURCE[0]}")/../planner/jinty.tovrelplan" "$design"
 tovrel-plan "$design" --csv >/dev/null || stop "the test's design file is not one tovrel-plan reads"
 

@@ -92,7 +92,9 @@ xmllint --noout "$mime" || fail "$planner_id.xml is not well-formed XML"
 grep -q '<mime-type type="application/x-tovrel-plan">' "$mime" || fail "$planner_id.xml lacks the design files' type"
 grep -q '<glob pattern="\*\.tovrelplan"/>' "$mime" || fail "$planner_id.xml lacks the *.tovrelplan pattern"
 cp -r "$prefix/share/mime" "$work/mime"
-update-mime-database "$work/mime" || fail "update-mime-database rejects $planner_id.xml"
+# update-mime-database exits 0 whatever it finds wrong; what it says tells.
+! update-mime-database "$work/mime" 2>&1 | grep -E 'Failed|error|[Uu]nknown' ||
+    fail "update-mime-database rejects $planner_id.xml"
 grep -qx 'application/x-tovrel-plan:\*\.tovrelplan' "$work/mime/globs" || fail "the MIME database lacks *.tovrelplan"
 
 # Icons: each PNG as large as its folder says, the scalable one an SVG. The

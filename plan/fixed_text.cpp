@@ -49,6 +49,10 @@ Extended ShownUnits(Extended value, int decimals) { return std::round(value * kP
 
 std::string FormatFixed(Extended value, int decimals) { return Format(value, decimals, false); }
 
+std::string FormatSignedFixed(Extended value, int decimals) {
+    return (ShownUnits(value, decimals) > 0 ? "+" : "") + FormatFixed(value, decimals);
+}
+
 std::string FormatTrimmed(Extended value, int maxDecimals) {
     std::string text = FormatFixed(value, maxDecimals);
     if (text.find('.') == std::string::npos) return text;

@@ -20,6 +20,10 @@ std::string FormatFixed(Extended value, int decimals);
 // dropped: "76.2", "55", "7.25".
 std::string FormatTrimmed(Extended value, int maxDecimals);
 
+// As FormatFixed, with "+" before a value above zero as shown: "+0.125",
+// "-0.500", "0.000".
+std::string FormatSignedFixed(Extended value, int decimals);
+
 // "200,000" / "7,350.5": as FormatFixed, with a comma between thousands.
 std::string FormatGrouped(Extended value, int decimals);
 

@@ -148,9 +148,8 @@ std::string WriteSearchTable(const SearchRequest& request, const std::vector<Sea
     TextTable table("LRRR");
     table.AddRow({"train", "stages", "ratio", "error %"});
     for (const SearchResult& result : results) {
-        const std::string error = FormatFixed(result.errorPercent, 3);
         table.AddRow({WriteGearTrain(result.train), std::to_string(result.train.size()), FormatFixed(result.ratio, 3),
-                      (error.front() == '-' || error == "0.000" ? "" : "+") + error});
+                      FormatSignedFixed(result.errorPercent, 3)});
     }
     return text + table.Text();
 }

@@ -6,11 +6,11 @@
 #include <QStringList>
 
 #include "plan/nem661.h"
+#include "plan/speed_text.h"
+#include "window/qt_text.h"
 
 namespace tovrel::planner {
 namespace {
-
-QString UnitName(plan::SpeedUnit unit) { return unit == plan::SpeedUnit::Mph ? "mph" : QStringLiteral("km/h"); }
 
 std::optional<Extended> ScaleSpeed(const std::optional<Extended>& mph, const std::optional<Extended>& kmh,
                                    plan::SpeedUnit unit) {
@@ -29,7 +29,7 @@ ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const Loc
     const bool volts = inputs.motor && inputs.motor->supplyVolts;
     data.xTitle = volts ? QStringLiteral("Supply voltage (V)") : QStringLiteral("Throttle (%)");
     data.xMax = volts ? *inputs.motor->supplyVolts : 100;
-    data.yTitle = QStringLiteral("Scale speed (%1)").arg(UnitName(unit));
+    data.yTitle = QStringLiteral("Scale speed (%1)").arg(ToQString(plan::SpeedUnitName(unit)));
 
     if (plan.curve) {
         ChartLine line{QStringLiteral("Gearing %1").arg(numbers.Ratio(inputs.gearing->ratio)), {}};
@@ -55,7 +55,7 @@ ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const Loc
         const int tolerance = plan::TolerancePercent(inputs.scale->sizeClass);
         const QString name =
             tolerance == 0 ? QStringLiteral("NEM 661: target") : QStringLiteral("NEM 661: +%1 %").arg(tolerance);
-        data.band = ChartBand{name, static_cast<double>(low), static_cast<double>(low * (100 + tolerance) / 100)};
+        data.band = ChartBand{name, static_cast<double>(low), static_cast<double>(plan::UpperTargetSpeed(low, tolerance))};
     }
 
     const bool lines = data.gearing || data.ideal || !data.offers.empty();

@@ -18,10 +18,12 @@
 #include "plan/motor_presets.h"
 #include "plan/plan_limits.h"
 #include "plan/plan_scales.h"
+#include "plan/speed_text.h"
 #include "planner/field_marks.h"
 #include "planner/offers_text.h"
 #include "planner/stage_table.h"
 #include "ui_planner_window.h"
+#include "window/qt_text.h"
 
 namespace tovrel::planner {
 namespace {
@@ -30,8 +32,6 @@ using plan::Field;
 using plan::FieldRef;
 
 constexpr int kCustomScaleIndex = static_cast<int>(plan::kPlanScales.size());
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 bool IsEmpty(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
 
@@ -80,23 +80,29 @@ std::vector<QLineEdit*> InputsForm::NumberEdits() const {
 }
 
 void InputsForm::BuildChoices() {
-    for (const plan::PlanScale& scale : plan::kPlanScales) ui_.scaleCombo->addItem(FromUtf8(scale.text));
+    for (const plan::PlanScale& scale : plan::kPlanScales) ui_.scaleCombo->addItem(ToQString(scale.text));
     ui_.scaleCombo->addItem(QStringLiteral("Custom\u2026"));
     ui_.scaleCombo->setPlaceholderText(QStringLiteral("Choose a scale"));
     ui_.scaleCombo->setMaxVisibleItems(ui_.scaleCombo->count());
 
     for (QComboBox* units : {ui_.targetUnitCombo, ui_.speedUnitCombo}) {
-        units->addItem(QStringLiteral("mph"));  // index: plan::SpeedUnit
-        units->addItem(QStringLiteral("km/h"));
+        // index: plan::SpeedUnit
+        for (const plan::SpeedUnit unit : {plan::SpeedUnit::Mph, plan::SpeedUnit::Kmh}) {
+            units->addItem(ToQString(plan::SpeedUnitName(unit)));
+        }
     }
 
     auto* presets = new QMenu(ui_.presetsButton);
     for (const plan::MotorPreset& preset : plan::kMotorPresets) {
-        const QString text = FromUtf8(preset.caption) + QStringLiteral("  \u2014  ") +
+        const QString text = ToQString(preset.caption) + QStringLiteral("  \u2014  ") +
                              numbers_.Grouped(preset.topRpm, 0) + QStringLiteral(" rpm");
         QAction* action = presets->addAction(text);
         connect(action, &QAction::triggered, this, [this, rpm = preset.topRpm] {
-            ui_.topRpmRadio->setChecked(true);
+            {
+                // One plan for the preset, with its rpm in place.
+                const QSignalBlocker quietRadio(ui_.topRpmRadio);
+                ui_.topRpmRadio->setChecked(true);
+            }
             ui_.topRpmEdit->setText(numbers_.Editable(rpm));
             UpdateEnabled();
             emit edited();

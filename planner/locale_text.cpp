@@ -6,18 +6,11 @@
 #include "plan/fixed_text.h"
 #include "plan/number_input.h"
 #include "plan/plan_report.h"
+#include "window/qt_text.h"
 
 namespace tovrel::planner {
-namespace {
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
-
-LocaleText::LocaleText(const QLocale& locale) : locale_(locale) {
-    locale_.setNumberOptions(QLocale::OmitGroupSeparator);
-    point_ = locale_.decimalPoint();
-    group_ = locale_.groupSeparator();
+LocaleText::LocaleText(const QLocale& locale) : point_(locale.decimalPoint()), group_(locale.groupSeparator()) {
     // A symbol the core's reader cannot take (none, or several characters)
     // falls back to the point, as the calculator's does.
     if (point_.size() != 1) point_ = QStringLiteral(".");
@@ -37,14 +30,14 @@ QString LocaleText::Grouped(Extended value, int decimals) const {
 QString LocaleText::Ratio(Extended ratio) const { return Localise(plan::RatioText(ratio)); }
 
 QString LocaleText::Editable(double value) const {
-    QString text = locale_.toString(value, 'f', QLocale::FloatingPointShortest);
-    // The locale's own digits and signs aside, the core reads ASCII only.
-    text.replace(locale_.decimalPoint(), point_);
-    return text;
+    // ASCII digits and sign, as the core reads them, whatever digits the
+    // locale writes (Persian and Arabic locales have their own).
+    QString text = QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest);
+    return text.replace(QLatin1Char('.'), point_);
 }
 
 QString LocaleText::Localise(std::string_view message) const {
-    const QString text = FromUtf8(message);
+    const QString text = ToQString(message);
     if (point_ == QLatin1String(".") && group_ == QLatin1String(",")) return text;
     // A number as the core writes it: digits grouped by commas in threes,
     // then an optional point and decimals.

@@ -39,7 +39,6 @@ class LocaleText {
     QString Localise(std::string_view message) const;
 
   private:
-    QLocale locale_;
     QString point_;
     QString group_;
 };

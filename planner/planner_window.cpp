@@ -14,6 +14,7 @@
 #include "plan/atomic_file.h"
 #include "plan/design_file.h"
 #include "plan/file_error.h"
+#include "plan/nem661.h"
 #include "plan/plan.h"
 #include "plan/plan_report.h"
 #include "planner/chart_data.h"
@@ -23,12 +24,14 @@
 #include "planner/search_panel.h"
 #include "ui_planner_window.h"
 #include "window/help_opener.h"
+#include "window/qt_text.h"
 
 namespace tovrel::planner {
 namespace {
 
-const QString kDesignFilter = QStringLiteral("Tovrel plans (*.tovrelplan)");
-const QString kDesignSuffix = QStringLiteral("tovrelplan");
+const QString kDesignExtension = ToQString(plan::kDesignFileExtension);  // ".tovrelplan"
+const QString kDesignFilter = QStringLiteral("Tovrel plans (*%1)").arg(kDesignExtension);
+const QString kDesignSuffix = kDesignExtension.mid(1);
 
 // "a scale, a wheel and a target speed"
 QString EnglishList(const QStringList& items) {
@@ -36,8 +39,6 @@ QString EnglishList(const QStringList& items) {
     return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
            items.last();
 }
-
-QString FromUtf8(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
@@ -118,7 +119,7 @@ void PlannerWindow::Recompute() {
         if (row.kind == plan::RowKind::Ideal) ideal = row.ratio;
     }
     ui_->idealLabel->setText(ideal ? numbers_.Ratio(*ideal) : QStringLiteral("\u2014"));
-    ui_->classInfo->setText(plan.inputs.scale ? ToleranceText(plan.inputs.scale->sizeClass) : QString());
+    ui_->classInfo->setText(plan.inputs.scale ? ToQString(plan::ToleranceText(plan.inputs.scale->sizeClass)) : QString());
     ui_->classInfo->setVisible(plan.inputs.scale.has_value());
     QString needs;
     if (!ideal) {
@@ -170,7 +171,7 @@ std::optional<QString> PlannerWindow::LoadDesign(const QString& path) {
     try {
         inputs = plan::ReadDesignFile(QFile::encodeName(path).toStdString());
     } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
+        return ToQString(error.what());
     }
     form_->Write(inputs);
     document_->SetFile(path, inputs);
@@ -219,7 +220,7 @@ void PlannerWindow::OpenRecent(const QString& path) {
 bool PlannerWindow::Save() { return document_->path().isEmpty() ? SaveAs() : SaveTo(document_->path()); }
 
 bool PlannerWindow::SaveAs() {
-    const QString suggested = document_->path().isEmpty() ? QStringLiteral("Untitled.tovrelplan") : document_->path();
+    const QString suggested = document_->path().isEmpty() ? QStringLiteral("Untitled") + kDesignExtension : document_->path();
     const QString path = ChooseFile(true, QStringLiteral("Save the Design"), kDesignFilter, kDesignSuffix, suggested);
     return !path.isEmpty() && SaveTo(path);
 }
@@ -237,7 +238,7 @@ bool PlannerWindow::SaveTo(const QString& path) {
     try {
         plan::WriteDesignFile(QFile::encodeName(path).toStdString(), reading_.inputs);
     } catch (const std::exception& error) {
-        ShowMessage(this, QString::fromUtf8(error.what()), QMessageBox::Warning);
+        ShowMessage(this, ToQString(error.what()), QMessageBox::Warning);
         return false;
     }
     document_->SetFile(path, reading_.inputs);
@@ -257,7 +258,7 @@ void PlannerWindow::ExportCsv() {
     try {
         plan::WriteFileAtomically(QFile::encodeName(path).toStdString(), csv);
     } catch (const plan::FileError& error) {
-        ShowMessage(this, QStringLiteral("%1: not written: %2").arg(path, FromUtf8(error.what())),
+        ShowMessage(this, QStringLiteral("%1: not written: %2").arg(path, ToQString(error.what())),
                     QMessageBox::Warning);
     }
 }

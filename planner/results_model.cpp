@@ -3,6 +3,11 @@
 
 #include <QFont>
 
+#include "calc/drive_units.h"
+#include "plan/nem661.h"
+#include "plan/speed_text.h"
+#include "window/qt_text.h"
+
 namespace tovrel::planner {
 namespace {
 
@@ -15,20 +20,7 @@ QString KindText(plan::RowKind kind) {
     return {};
 }
 
-QString VerdictText(plan::Verdict verdict) {
-    const std::string_view name = plan::VerdictName(verdict);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 }  // namespace
-
-QString ToleranceText(plan::SizeClass sizeClass) {
-    const int tolerance = plan::TolerancePercent(sizeClass);
-    const std::string_view name = plan::SizeClassName(sizeClass);
-    const QString className = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    if (tolerance == 0) return QStringLiteral("NEM 661 class %1: no faster than the target").arg(className);
-    return QStringLiteral("NEM 661 class %1: up to %2 % over the target").arg(className).arg(tolerance);
-}
 
 ResultsModel::ResultsModel(const LocaleText& numbers, QObject* parent)
     : QAbstractTableModel(parent), numbers_(numbers) {}
@@ -70,10 +62,10 @@ QString ResultsModel::Text(const plan::PlanRow& row, int column) const {
     switch (column) {
         case kKind: return KindText(row.kind);
         case kRatio: return numbers_.Ratio(row.ratio);
-        case kModelSpeed: return row.modelMmPerMinute ? numbers_.Fixed(*row.modelMmPerMinute / 1000, 2) : QString();
+        case kModelSpeed: return row.modelMmPerMinute ? numbers_.Fixed(*row.modelMmPerMinute / kMillimetresPerMetre, 2) : QString();
         case kScaleSpeed: return shown(unit_ == plan::SpeedUnit::Mph ? row.scaleMph : row.scaleKmh, 1);
         case kPercent: return shown(row.percentOfTarget, 1);
-        case kVerdict: return row.verdict ? VerdictText(*row.verdict) : QString();
+        case kVerdict: return row.verdict ? ToQString(plan::VerdictName(*row.verdict)) : QString();
     }
     return {};
 }
@@ -112,7 +104,7 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
         case kKind: return QString();
         case kRatio: return QStringLiteral("Ratio");
         case kModelSpeed: return QStringLiteral("Model m/min");
-        case kScaleSpeed: return unit_ == plan::SpeedUnit::Mph ? QStringLiteral("Scale mph") : "Scale km/h";
+        case kScaleSpeed: return QStringLiteral("Scale ") + ToQString(plan::SpeedUnitName(unit_));
         case kPercent: return QStringLiteral("% of target");
         case kVerdict: return QStringLiteral("NEM 661");
     }

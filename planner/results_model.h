@@ -16,10 +16,6 @@ namespace tovrel::planner {
 // chosen unit, the per cent of the target and the NEM 661 verdict, which is
 // shown as its word on a background of its colour. A result the inputs do
 // not allow yet is left blank.
-// How far NEM 661 lets a model of the class run over the target:
-// "NEM 661 class H0: up to 30 % over the target".
-QString ToleranceText(plan::SizeClass sizeClass);
-
 class ResultsModel : public QAbstractTableModel {
     Q_OBJECT
 

@@ -130,11 +130,9 @@ void SearchPanel::ShowResults() {
     list->setRowCount(static_cast<int>(results_.size()));
     for (int row = 0; row < list->rowCount(); ++row) {
         const plan::SearchResult& result = results_[static_cast<std::size_t>(row)];
-        const QString error = numbers_.Fixed(result.errorPercent, 3);
-        const bool plus = !error.startsWith(QLatin1Char('-')) && plan::ShownUnits(result.errorPercent, 3) != 0;
         list->setItem(row, kTrain, Cell(TrainWords(result.train), Qt::AlignLeft | Qt::AlignVCenter));
         list->setItem(row, kRatio, Cell(numbers_.Fixed(result.ratio, 3)));
-        list->setItem(row, kError, Cell(plus ? QLatin1Char('+') + error : error));
+        list->setItem(row, kError, Cell(numbers_.Localise(plan::FormatSignedFixed(result.errorPercent, 3))));
         list->setItem(row, kStages, Cell(QString::number(result.train.size())));
     }
     if (!results_.empty()) list->setCurrentCell(0, kTrain);

@@ -16,10 +16,8 @@
 #include <QTest>
 
 #include "plan/design_file.h"
-#include "plan/plan_scales.h"
 #include "planner/planner_application.h"
 #include "planner/planner_window.h"
-#include "planner/speed_chart.h"
 
 namespace {
 

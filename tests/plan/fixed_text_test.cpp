@@ -42,6 +42,13 @@ TEST(FixedText, RoundsHalfAwayFromZeroAndShowsNoSignOnZero) {
     }
 }
 
+TEST(FixedText, SignedOnlyWhenShownAboveZero) {
+    EXPECT_EQ(FormatSignedFixed(0.125L, 3), "+0.125");
+    EXPECT_EQ(FormatSignedFixed(-0.5L, 3), "-0.500");
+    EXPECT_EQ(FormatSignedFixed(0.0004L, 3), "0.000");
+    EXPECT_EQ(FormatSignedFixed(-0.0004L, 3), "0.000");
+}
+
 TEST(FixedText, ShownUnitsAreWhatIsWritten) {
     EXPECT_EQ(ShownUnits(40.0885L, 3), 40089);
     EXPECT_EQ(ShownUnits(-2.5L, 0), -3);

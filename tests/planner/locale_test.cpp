@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "plan/design_file.h"
+#include "planner/locale_text.h"
 #include "planner/planner_application.h"
 #include "planner/planner_window.h"
 #include "planner/results_model.h"
@@ -31,6 +32,7 @@ class LocaleTest : public QObject {
     void messagesUseTheLocalesNumbers();
     void offersArePartedBySemicolons();
     void filesAndExportKeepThePoint();
+    void fieldsAreWrittenInDigitsTheCoreReads();
 };
 
 void LocaleTest::numbersAreTypedAndShownWithTheComma() {
@@ -115,6 +117,18 @@ void LocaleTest::filesAndExportKeepThePoint() {
 
     p.Open(expected);
     QCOMPARE(p.Edit("modelWheelEdit")->text(), QStringLiteral("18,5"));
+}
+
+// Persian and Arabic locales write digits of their own, which no reader of
+// the core takes: a design opened there must fill its fields readably.
+void LocaleTest::fieldsAreWrittenInDigitsTheCoreReads() {
+    for (const QLocale& locale : {QLocale(QLocale::Persian, QLocale::Iran), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+        const LocaleText numbers(locale);
+        const QString text = numbers.Editable(18.33);
+        QCOMPARE(text, QStringLiteral("18") + numbers.DecimalPoint() + QStringLiteral("33"));
+        QCOMPARE(numbers.Read(text), std::optional<double>(18.33));
+        QCOMPARE(numbers.Editable(-0.0001), QStringLiteral("-0") + numbers.DecimalPoint() + QStringLiteral("0001"));
+    }
 }
 
 TOVREL_PLANNER_TEST_MAIN(LocaleTest)

@@ -190,9 +190,7 @@ void ChooseFromMenuBar(QMenu* menu, QAction* item) {
 }
 
 int ScaleIndex(const char* text) {
-    for (std::size_t i = 0; i < plan::kPlanScales.size(); ++i) {
-        if (plan::kPlanScales[i].text == text) return static_cast<int>(i);
-    }
+    if (const std::optional<std::size_t> index = plan::ListedScaleWithText(text)) return static_cast<int>(*index);
     qFatal("no scale %s in the list", text);
 }
 

@@ -4,7 +4,6 @@
 #include <locale.h>
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -106,7 +105,6 @@ std::optional<Extended> ValueOf(const Significand& number) {
     digits += 'e';
     digits += std::to_string(power);
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    errno = 0;
     const Extended value = strtold_l(digits.c_str(), nullptr, cLocale);
     if (std::isinf(value)) return std::nullopt;
     return value;

@@ -75,7 +75,7 @@ RunSetup SetupFromInput(std::string_view input) {
 
     for (std::size_t box = 0; box < setup.texts.size(); ++box) {
         if (input.empty()) {
-            setup.texts[box] = std::string(tovrel::test::RecordingWindow::kStartTexts[box]);
+            setup.texts[box] = std::string(tovrel::test::kStartTexts[box]);
             continue;
         }
         const std::size_t lineEnd = std::min(input.find('\n'), input.size());

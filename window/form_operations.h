@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "calc/recalculate.h"
+#include "calc/window_operations.h"
 
 class QCheckBox;
 class QLineEdit;

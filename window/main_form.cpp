@@ -16,6 +16,7 @@
 #include <QShowEvent>
 #include <QStyle>
 
+#include "calc/recalculate.h"
 #include "calc/scale_table.h"
 #include "ui_main_form.h"
 #include "window/form_operations.h"

@@ -162,7 +162,7 @@ TEST(Recalculate, EverySourceReproducesTheStartTexts) {
         RecordingWindow window;
         Recalculate(window, source);
         for (std::size_t box = 0; box < window.texts.size(); ++box) {
-            EXPECT_EQ(window.texts[box], RecordingWindow::kStartTexts[box]) << BoxName(static_cast<ValueBox>(box));
+            EXPECT_EQ(window.texts[box], kStartTexts[box]) << BoxName(static_cast<ValueBox>(box));
         }
         EXPECT_EQ(window.effects,
                   (std::vector<WindowEffect>{ReadBox(kRpm), ReadBox(kGear), ReadBox(kWheel), ScaleLookup(),

@@ -13,7 +13,6 @@
 #include <QWindow>
 
 #include "calc/number_text.h"
-#include "calc/recalculate.h"
 #include "calc/scale_table.h"
 #include "tests/soak/box_dismisser.h"
 #include "tests/soak/fake_desktop.h"
@@ -24,6 +23,7 @@
 #include "tests/window/window_test_support.h"
 #include "window/lock_box.h"
 #include "window/main_form.h"
+#include "window/qt_text.h"
 #include "window/scale_box.h"
 
 namespace tovrel::soak {
@@ -33,7 +33,6 @@ using test::Click;
 using test::ClickAt;
 using test::Press;
 
-constexpr std::array<const char*, 4> kLocks = {"MotorLocked", "GearLocked", "WheelLocked", "SpeedLocked"};
 // The window's controls in tab order; Tab from the last goes to the first.
 constexpr std::array<const char*, 10> kTabOrder = {"RPMBox",       "MotorLocked", "GearRatioBox", "GearLocked",
                                                    "WheelSizeBox", "WheelLocked", "SpeedBox",     "ModelmphBox",
@@ -104,7 +103,7 @@ RandomUser::RandomUser(test::Window& window, RandomSource& random, BoxDismisser&
                        SoakReport& report)
     : window_(window), random_(random), boxes_(boxes), desktop_(desktop), report_(report) {
     for (std::size_t i = 0; i < test::kValueBoxNames.size(); ++i) valueBoxes_[i] = window.box(test::kValueBoxNames[i]);
-    for (std::size_t i = 0; i < kLocks.size(); ++i) locks_[i] = window.lock(kLocks[i]);
+    for (std::size_t i = 0; i < test::kLockNames.size(); ++i) locks_[i] = window.lock(test::kLockNames[i]);
     QObject::connect(window.scale(), &ScaleBox::changed, [this] { ++scaleChanges_; });
     // The Motor menu is hidden in the program; the user here can see it.
     window.menu("Motor1")->menuAction()->setVisible(true);
@@ -133,7 +132,7 @@ QString RandomUser::Choose() {
             target_ = random_.Below(5);
             variant_ = random_.Chance(0.2) ? 1 : 0;
             text_ =
-                RandomBoxText(random_, QString::fromUtf8(separator.data(), static_cast<qsizetype>(separator.size())));
+                RandomBoxText(random_, ToQString(separator));
             return QStringLiteral("click into %1, %2type %3")
                 .arg(QLatin1String(test::kValueBoxNames[target_]),
                      variant_ ? QString() : QStringLiteral("select all and "), Shown(text_));
@@ -144,8 +143,7 @@ QString RandomUser::Choose() {
             // text of a box entered by Tab to be selected.
             const std::string_view separator = DecimalSeparator();
             if (random_.Chance(0.4)) {
-                text_ = RandomBoxText(random_,
-                                      QString::fromUtf8(separator.data(), static_cast<qsizetype>(separator.size())));
+                text_ = RandomBoxText(random_, ToQString(separator));
             }
             const QString key = action_ == Action::Tab ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab");
             if (text_.isEmpty()) return key;
@@ -154,10 +152,10 @@ QString RandomUser::Choose() {
         case Action::ClickLock:
             target_ = random_.Below(4);
             variant_ = random_.Weighted({7, 1, 1});
-            return QStringLiteral("%1 click on %2").arg(QLatin1String(ButtonName(variant_)), kLocks[target_]);
+            return QStringLiteral("%1 click on %2").arg(QLatin1String(ButtonName(variant_)), test::kLockNames[target_]);
         case Action::PressLockOutside:
             target_ = random_.Below(4);
-            return QStringLiteral("left press on %1, released outside it").arg(kLocks[target_]);
+            return QStringLiteral("left press on %1, released outside it").arg(test::kLockNames[target_]);
         case Action::SpaceOnLock: return QStringLiteral("Tab to a lock box and press the space bar");
         case Action::ChooseScaleWithMouse:
             target_ = random_.Below(static_cast<int>(kScaleTable.size()));
@@ -304,7 +302,7 @@ void RandomUser::CheckLocks(const std::array<bool, 4>& expected, const char* wha
     const auto names = [](const std::array<bool, 4>& checked) {
         QStringList list;
         for (std::size_t i = 0; i < checked.size(); ++i) {
-            if (checked[i]) list << QLatin1String(kLocks[i]);
+            if (checked[i]) list << QLatin1String(test::kLockNames[i]);
         }
         return QLatin1Char('[') + list.join(QLatin1Char(',')) + QLatin1Char(']');
     };
@@ -569,7 +567,7 @@ void RandomUser::CheckBoxesShown(int mark) {
         report_.Count(QStringLiteral("box \"%1\"").arg(QString(box.text).replace(QLatin1Char('\n'), QLatin1Char('|'))));
         bool known = false;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        if (box.text == QLatin1String(kNotANumberMessage.data(), static_cast<qsizetype>(kNotANumberMessage.size()))) {
+        if (box.text == test::kNotANumber) {
             known = true;
         } else if (kFaultTexts.contains(box.text)) {
             known = true;

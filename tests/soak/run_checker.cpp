@@ -27,7 +27,6 @@
 namespace tovrel::soak {
 namespace {
 
-constexpr std::array<const char*, 4> kLocks = {"MotorLocked", "GearLocked", "WheelLocked", "SpeedLocked"};
 
 // The motor presets and the motor speed each stands for.
 struct Preset {
@@ -58,7 +57,7 @@ void RunChecker::Attach(TMainForm& form) {
     for (std::size_t i = 0; i < test::kValueBoxNames.size(); ++i) {
         valueBoxes_[i] = form.findChild<QLineEdit*>(QLatin1String(test::kValueBoxNames[i]));
     }
-    for (std::size_t i = 0; i < kLocks.size(); ++i) locks_[i] = form.findChild<QCheckBox*>(QLatin1String(kLocks[i]));
+    for (std::size_t i = 0; i < test::kLockNames.size(); ++i) locks_[i] = form.findChild<QCheckBox*>(QLatin1String(test::kLockNames[i]));
     scale_ = form.findChild<ScaleBox*>(QStringLiteral("ScaleBox"));
     menuBar_ = form.menuBar();
     active_ = valueBoxes_[0];  // the window starts with the focus in RPMBox
@@ -189,7 +188,7 @@ void RunChecker::Check(Trigger trigger, int source, const Texts& before, int mar
     if (shownBoxes != expectedBoxes || shownTexts != expectedTexts) {
         QStringList lockNames;
         for (std::size_t i = 0; i < locks_.size(); ++i) {
-            if (copy.locks[i]) lockNames << QLatin1String(kLocks[i]);
+            if (copy.locks[i]) lockNames << QLatin1String(test::kLockNames[i]);
         }
         static const char* const kTriggers[] = {"leaving a value box", "the scale list", "a motor preset"};
         report_.Fail(QStringLiteral("run from %1, source %2, locks [%3], scale entry %4; boxes before [%5]: "

@@ -2,13 +2,13 @@
 #include "tests/soak/scale_field_model.h"
 
 #include "calc/scale_table.h"
+#include "window/qt_text.h"
 
 namespace tovrel::soak {
 namespace {
 
 QString EntryText(std::size_t index) {
-    const std::string_view text = kScaleTable[index].text;
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return ToQString(kScaleTable[index].text);
 }
 
 // The field with its selected part (or, with nothing selected, what lies at

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "calc/window_operations.h"
+#include "tests/support/start_texts.h"
 
 namespace tovrel::test {
 
@@ -15,8 +15,7 @@ namespace tovrel::test {
 class NoOpWindow final : public WindowOperations {
   public:
     std::string BoxText(ValueBox box) const override {
-        static constexpr std::array<std::string_view, 5> kTexts{"16500", "38", "10", "13.64", "78"};
-        return std::string(kTexts[static_cast<std::size_t>(box)]);
+        return std::string(kStartTexts[static_cast<std::size_t>(box)]);
     }
     void SetBoxText(ValueBox, std::string_view) override {}
     bool IsLocked(Lock lock) const override { return lock == Lock::Speed; }

@@ -13,6 +13,7 @@
 #include "calc/errors.h"
 #include "calc/window_operations.h"
 #include "tests/support/scoped_separator.h"
+#include "tests/support/start_texts.h"
 
 namespace tovrel::test {
 
@@ -69,8 +70,6 @@ inline void PrintTo(const WindowEffect& effect, std::ostream* out) {
 // "2mm (1:152.4)" selected.
 class RecordingWindow final : public tovrel::WindowOperations {
   public:
-    static constexpr std::array<std::string_view, 5> kStartTexts{"16500", "38", "10", "13.64", "78"};
-
     std::array<std::string, 5> texts{std::string(kStartTexts[0]), std::string(kStartTexts[1]),
                                      std::string(kStartTexts[2]), std::string(kStartTexts[3]),
                                      std::string(kStartTexts[4])};

@@ -15,12 +15,10 @@ using namespace tovrel::test;
 
 namespace {
 
-const QStringList kLocks = {"MotorLocked", "GearLocked", "WheelLocked", "SpeedLocked"};
-
 QString CheckedLocks(const Window& w) {
     QStringList checked;
-    for (const QString& name : kLocks) {
-        if (w.lock(qPrintable(name))->isChecked()) checked << name;
+    for (const char* name : kLockNames) {
+        if (w.lock(name)->isChecked()) checked << QLatin1String(name);
     }
     return checked.join(QLatin1Char(','));
 }

@@ -39,6 +39,9 @@ inline const QString kAboutText =
 inline constexpr std::array<const char*, 5> kValueBoxNames = {"RPMBox", "GearRatioBox", "WheelSizeBox", "SpeedBox",
                                                               "ModelmphBox"};
 
+// The lock boxes' names, in the order of the quantities they lock.
+inline constexpr std::array<const char*, 4> kLockNames = {"MotorLocked", "GearLocked", "WheelLocked", "SpeedLocked"};
+
 // What a modal message box showed.
 struct SeenBox {
     QString caption;

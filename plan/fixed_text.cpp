@@ -45,7 +45,9 @@ std::string Format(Extended value, int decimals, bool grouped) {
 
 }  // namespace
 
-Extended ShownUnits(Extended value, int decimals) { return std::round(value * kPowersOfTen.at(static_cast<std::size_t>(decimals))); }
+Extended ShownUnits(Extended value, int decimals) {
+    return std::round(value * kPowersOfTen.at(static_cast<std::size_t>(decimals)));
+}
 
 std::string FormatFixed(Extended value, int decimals) { return Format(value, decimals, false); }
 

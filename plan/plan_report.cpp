@@ -30,9 +30,7 @@ std::optional<Extended> Metres(const std::optional<Extended>& millimetres) {
     return millimetres ? std::optional<Extended>(*millimetres / kMillimetresPerMetre) : std::nullopt;
 }
 
-std::string ScaleLine(const ResolvedScale& scale) {
-    return scale.text + "; " + ToleranceText(scale.sizeClass);
-}
+std::string ScaleLine(const ResolvedScale& scale) { return scale.text + "; " + ToleranceText(scale.sizeClass); }
 
 std::string WheelLine(const PlanInputs& inputs, const ResolvedInputs& resolved) {
     std::string line = resolved.modelWheelMm ? FormatFixed(*resolved.modelWheelMm, 2) + " mm" : "-";
@@ -86,8 +84,9 @@ std::string CurveTable(const SpeedCurve& curve, Extended ratio) {
     TextTable table("RRRR");
     table.AddRow({volts ? "volts" : "throttle %", "m/min", "mph", "km/h"});
     for (const CurvePoint& point : curve.points) {
-        table.AddRow({FormatFixed(point.x, volts ? 2 : 0), FormatFixed(point.modelMmPerMinute / kMillimetresPerMetre, 2),
-                      Optional(point.scaleMph, 1), Optional(point.scaleKmh, 1)});
+        table.AddRow({FormatFixed(point.x, volts ? 2 : 0),
+                      FormatFixed(point.modelMmPerMinute / kMillimetresPerMetre, 2), Optional(point.scaleMph, 1),
+                      Optional(point.scaleKmh, 1)});
     }
     return text + table.Text();
 }

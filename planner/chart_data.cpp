@@ -55,7 +55,8 @@ ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const Loc
         const int tolerance = plan::TolerancePercent(inputs.scale->sizeClass);
         const QString name =
             tolerance == 0 ? QStringLiteral("NEM 661: target") : QStringLiteral("NEM 661: +%1 %").arg(tolerance);
-        data.band = ChartBand{name, static_cast<double>(low), static_cast<double>(plan::UpperTargetSpeed(low, tolerance))};
+        data.band =
+            ChartBand{name, static_cast<double>(low), static_cast<double>(plan::UpperTargetSpeed(low, tolerance))};
     }
 
     const bool lines = data.gearing || data.ideal || !data.offers.empty();

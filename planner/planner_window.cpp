@@ -119,7 +119,8 @@ void PlannerWindow::Recompute() {
         if (row.kind == plan::RowKind::Ideal) ideal = row.ratio;
     }
     ui_->idealLabel->setText(ideal ? numbers_.Ratio(*ideal) : QStringLiteral("\u2014"));
-    ui_->classInfo->setText(plan.inputs.scale ? ToQString(plan::ToleranceText(plan.inputs.scale->sizeClass)) : QString());
+    ui_->classInfo->setText(plan.inputs.scale ? ToQString(plan::ToleranceText(plan.inputs.scale->sizeClass))
+                                              : QString());
     ui_->classInfo->setVisible(plan.inputs.scale.has_value());
     QString needs;
     if (!ideal) {
@@ -220,7 +221,8 @@ void PlannerWindow::OpenRecent(const QString& path) {
 bool PlannerWindow::Save() { return document_->path().isEmpty() ? SaveAs() : SaveTo(document_->path()); }
 
 bool PlannerWindow::SaveAs() {
-    const QString suggested = document_->path().isEmpty() ? QStringLiteral("Untitled") + kDesignExtension : document_->path();
+    const QString suggested =
+        document_->path().isEmpty() ? QStringLiteral("Untitled") + kDesignExtension : document_->path();
     const QString path = ChooseFile(true, QStringLiteral("Save the Design"), kDesignFilter, kDesignSuffix, suggested);
     return !path.isEmpty() && SaveTo(path);
 }

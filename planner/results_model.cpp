@@ -62,7 +62,8 @@ QString ResultsModel::Text(const plan::PlanRow& row, int column) const {
     switch (column) {
         case kKind: return KindText(row.kind);
         case kRatio: return numbers_.Ratio(row.ratio);
-        case kModelSpeed: return row.modelMmPerMinute ? numbers_.Fixed(*row.modelMmPerMinute / kMillimetresPerMetre, 2) : QString();
+        case kModelSpeed:
+            return row.modelMmPerMinute ? numbers_.Fixed(*row.modelMmPerMinute / kMillimetresPerMetre, 2) : QString();
         case kScaleSpeed: return shown(unit_ == plan::SpeedUnit::Mph ? row.scaleMph : row.scaleKmh, 1);
         case kPercent: return shown(row.percentOfTarget, 1);
         case kVerdict: return row.verdict ? ToQString(plan::VerdictName(*row.verdict)) : QString();

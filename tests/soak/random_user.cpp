@@ -131,8 +131,7 @@ QString RandomUser::Choose() {
             const std::string_view separator = DecimalSeparator();
             target_ = random_.Below(5);
             variant_ = random_.Chance(0.2) ? 1 : 0;
-            text_ =
-                RandomBoxText(random_, ToQString(separator));
+            text_ = RandomBoxText(random_, ToQString(separator));
             return QStringLiteral("click into %1, %2type %3")
                 .arg(QLatin1String(test::kValueBoxNames[target_]),
                      variant_ ? QString() : QStringLiteral("select all and "), Shown(text_));

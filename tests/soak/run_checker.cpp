@@ -27,7 +27,6 @@
 namespace tovrel::soak {
 namespace {
 
-
 // The motor presets and the motor speed each stands for.
 struct Preset {
     const char* item;
@@ -57,7 +56,8 @@ void RunChecker::Attach(TMainForm& form) {
     for (std::size_t i = 0; i < test::kValueBoxNames.size(); ++i) {
         valueBoxes_[i] = form.findChild<QLineEdit*>(QLatin1String(test::kValueBoxNames[i]));
     }
-    for (std::size_t i = 0; i < test::kLockNames.size(); ++i) locks_[i] = form.findChild<QCheckBox*>(QLatin1String(test::kLockNames[i]));
+    for (std::size_t i = 0; i < test::kLockNames.size(); ++i)
+        locks_[i] = form.findChild<QCheckBox*>(QLatin1String(test::kLockNames[i]));
     scale_ = form.findChild<ScaleBox*>(QStringLiteral("ScaleBox"));
     menuBar_ = form.menuBar();
     active_ = valueBoxes_[0];  // the window starts with the focus in RPMBox

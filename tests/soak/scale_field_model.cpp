@@ -7,9 +7,7 @@
 namespace tovrel::soak {
 namespace {
 
-QString EntryText(std::size_t index) {
-    return ToQString(kScaleTable[index].text);
-}
+QString EntryText(std::size_t index) { return ToQString(kScaleTable[index].text); }
 
 // The field with its selected part (or, with nothing selected, what lies at
 // the caret) replaced by `insert`.

@@ -14,9 +14,7 @@ namespace tovrel::test {
 // the same work, and none of it is logged.
 class NoOpWindow final : public WindowOperations {
   public:
-    std::string BoxText(ValueBox box) const override {
-        return std::string(kStartTexts[static_cast<std::size_t>(box)]);
-    }
+    std::string BoxText(ValueBox box) const override { return std::string(kStartTexts[static_cast<std::size_t>(box)]); }
     void SetBoxText(ValueBox, std::string_view) override {}
     bool IsLocked(Lock lock) const override { return lock == Lock::Speed; }
     int SelectedScaleHundredths() const override { return 15240; }

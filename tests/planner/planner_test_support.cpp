@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
 
@@ -37,18 +38,34 @@ QStringList DialogAnswerer::texts() const {
 }
 
 void DialogAnswerer::Look() {
+    constexpr int kTicksBeforeAgain = 50;  // a second
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible() || answered_.contains(modal)) return;
-    answered_ << modal;
+    if (modal == nullptr || !modal->isVisible()) return;
+    for (Answered& answered : answered_) {
+        if (answered.dialog != modal) continue;
+        if (--answered.ticksLeft == 0) {
+            answered.ticksLeft = kTicksBeforeAgain;
+            answered.answer();
+        }
+        return;
+    }
+    if (modal->windowHandle() == nullptr || !modal->windowHandle()->isExposed()) return;
+    std::function<void()> answer = AnswerFor(modal);
+    if (!answer) return;
+    answered_.append({modal, answer, kTicksBeforeAgain});
     // Answered from an event of its own: an answer may bring up a dialog in
     // turn (a file that exists), which this timer must be free to see.
+    QTimer::singleShot(0, modal, answer);
+}
+
+std::function<void()> DialogAnswerer::AnswerFor(QWidget* modal) {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         SeenBox seen{box->windowTitle(), box->text(), box->icon(), {}};
         for (QAbstractButton* button : box->buttons()) seen.buttons << button->text().remove(QLatin1Char('&'));
         boxes_ << seen;
         const std::optional<QMessageBox::StandardButton> answer =
             buttons_.isEmpty() ? std::nullopt : std::optional(buttons_.dequeue());
-        QTimer::singleShot(0, box, [box, answer] {
+        return [box, answer] {
             if (!answer) {
                 QTest::keyClick(box, box->buttons().size() == 1 ? Qt::Key_Return : Qt::Key_Escape);
                 return;
@@ -56,14 +73,13 @@ void DialogAnswerer::Look() {
             QAbstractButton* button = box->button(*answer);
             if (button == nullptr) qFatal("the message box has no such button");
             QTest::mouseClick(button, Qt::LeftButton);
-        });
-        return;
+        };
     }
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
         ++fileDialogs_;
         fileDialogCaptions_ << dialog->windowTitle();
         const std::optional<QString> path = paths_.isEmpty() ? std::nullopt : std::optional(paths_.dequeue());
-        QTimer::singleShot(0, dialog, [dialog, path] {
+        return [dialog, path] {
             if (!path) {
                 QTest::keyClick(dialog, Qt::Key_Escape);
                 return;
@@ -75,8 +91,9 @@ void DialogAnswerer::Look() {
             name->setFocus();
             name->setText(*path);
             QTest::keyClick(name, Qt::Key_Return);
-        });
+        };
     }
+    return {};
 }
 
 Planner::Planner() : window_(std::make_unique<PlannerWindow>()), root_(window_.get()) {

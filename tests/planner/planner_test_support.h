@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QList>
 #include <QMessageBox>
@@ -43,7 +45,9 @@ struct SeenBox {
 // Answers the modal dialogs that come up while it lives, as a user would:
 // each message box with the next button queued (OK, or Esc, when none is),
 // each file dialog by putting the next path queued into its name field and
-// pressing Enter (Esc when none is). Notes what each box showed.
+// pressing Enter (Esc when none is). Notes what each box showed. A dialog is
+// answered once it is on screen, and again should it still be there a
+// second later: a click that reached a window not yet mapped is lost.
 class DialogAnswerer : public QObject {
   public:
     DialogAnswerer();
@@ -56,7 +60,14 @@ class DialogAnswerer : public QObject {
     QStringList fileDialogCaptions() const { return fileDialogCaptions_; }
 
   private:
+    struct Answered {
+        QPointer<QWidget> dialog;
+        std::function<void()> answer;
+        int ticksLeft;
+    };
+
     void Look();
+    std::function<void()> AnswerFor(QWidget* modal);
 
     QTimer timer_;
     QQueue<QMessageBox::StandardButton> buttons_;
@@ -64,7 +75,7 @@ class DialogAnswerer : public QObject {
     QList<SeenBox> boxes_;
     int fileDialogs_ = 0;
     QStringList fileDialogCaptions_;
-    QList<QPointer<QWidget>> answered_;
+    QList<Answered> answered_;
 };
 
 // The planner's window as start-up leaves it: shown, active, an empty design.

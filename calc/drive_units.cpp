@@ -17,4 +17,12 @@ Extended ScaleSpeedFromModelSpeed(Extended mmPerMinute, Extended ratio) {
 
 Extended RatioFromHundredths(int hundredths) { return checked::Divide(hundredths, 100); }
 
+Extended ModelSpeedFromDrive(Extended circumference, Extended rpm, Extended gear) {
+    return checked::Multiply(circumference, checked::Divide(rpm, gear));
+}
+
+Extended GearRatioFromDrive(Extended circumference, Extended rpm, Extended mmPerMinute) {
+    return checked::Divide(checked::Multiply(circumference, rpm), mmPerMinute);
+}
+
 }  // namespace tovrel

@@ -76,7 +76,7 @@ void Recalculate(WindowOperations& window, std::uint8_t source) {
         rpm = Store(Multiply(Divide(speed, WheelCircumference(wheel)), gear));
         WriteAnswer(window, ValueBox::Rpm, rpm);
     } else if (gearLocked) {
-        gear = Store(Divide(Multiply(WheelCircumference(wheel), rpm), speed));
+        gear = Store(GearRatioFromDrive(WheelCircumference(wheel), rpm, speed));
         WriteAnswer(window, ValueBox::GearRatio, gear);
     } else if (wheelLocked) {
         wheel = Store(Divide(Multiply(Divide(Multiply(speed, gear), rpm), 2), kTwoPi));
@@ -86,7 +86,7 @@ void Recalculate(WindowOperations& window, std::uint8_t source) {
         // overflow is the fault reported when the division fails as well.
         // (The order of evaluating function arguments is the compiler's.)
         const double circumference = WheelCircumference(wheel);
-        speed = Store(Multiply(circumference, Divide(rpm, gear)));
+        speed = Store(ModelSpeedFromDrive(circumference, rpm, gear));
         mph = Store(ScaleSpeedFromModelSpeed(speed, ratio));
         WriteAnswer(window, ValueBox::Speed, speed);
         WriteAnswer(window, ValueBox::ScaleSpeed, mph);

@@ -14,14 +14,16 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "plan/cli/report.h"
+#include "plan/csv_export.h"
 #include "plan/design_file.h"
 #include "plan/plan.h"
-#include "plan/plan_report.h"
-#include "plan/validation.h"
+#include "plan/resolved_inputs.h"
 
 namespace {
 
 using namespace tovrel::plan;
+using namespace tovrel::plan::cli;
 using fuzz::Quoted;
 
 constexpr std::string_view kName = "fuzz.tovrelplan";

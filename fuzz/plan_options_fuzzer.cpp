@@ -17,17 +17,19 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "plan/cli/command_line.h"
+#include "plan/cli/report.h"
+#include "plan/csv_export.h"
 #include "plan/design_file.h"
 #include "plan/gear_search.h"
+#include "plan/gear_train.h"
 #include "plan/plan.h"
-#include "plan/plan_options.h"
-#include "plan/plan_report.h"
-#include "plan/train_text.h"
-#include "plan/validation.h"
+#include "plan/resolved_inputs.h"
 
 namespace {
 
 using namespace tovrel::plan;
+using namespace tovrel::plan::cli;
 using fuzz::Quoted;
 
 PlanInputs ServeDesign(const std::string& path) {
@@ -57,13 +59,13 @@ std::vector<std::string> Arguments(std::string_view input) {
     return arguments;
 }
 
-void CheckSearchResults(const SearchRequest& request) {
+void CheckMaxSearchRows(const SearchRequest& request) {
     // Only searches that stay quick: the widest take a tenth of a second.
     const long long spur = request.spurTeeth.max - request.spurTeeth.min + 1;
     const long long worm = request.wormTeeth.max - request.wormTeeth.min + 1;
     if (spur * spur * worm > 400000) return;
     const std::vector<SearchResult> results = SearchGearTrains(request);
-    FUZZ_CHECK(results.size() <= kSearchResults, "%zu results", results.size());
+    FUZZ_CHECK(results.size() <= kMaxSearchRows, "%zu results", results.size());
     long double previous = 0;
     for (const SearchResult& result : results) {
         const long double error = std::fabs(result.errorPercent);
@@ -107,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (command.search) {
         FUZZ_CHECK(tovrel::plan::CheckSearch(*command.search).empty(), "accepted a bad search");
-        CheckSearchResults(*command.search);
+        CheckMaxSearchRows(*command.search);
         return 0;
     }
     FUZZ_CHECK(command.inputs.scale && command.inputs.wheel && command.inputs.target && command.inputs.motor,

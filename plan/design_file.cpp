@@ -8,12 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "plan/atomic_file.h"
-#include "plan/file_error.h"
-#include "plan/plan_scales.h"
-#include "plan/small_file.h"
-#include "plan/speed_text.h"
-#include "plan/validation.h"
+#include "plan/fields.h"
+#include "plan/files.h"
+#include "plan/resolved_inputs.h"
+#include "plan/scales.h"
 
 namespace tovrel::plan {
 namespace {
@@ -21,7 +19,6 @@ namespace {
 using Json = nlohmann::ordered_json;  // keys written in the order above
 
 constexpr std::string_view kFormatName = "tovrel-plan";
-constexpr int kVersion = 1;
 // The format nests four deep (gearing.train[i].driver); anything much deeper
 // is refused while it is read, before it can cost memory or stack.
 constexpr std::size_t kMaxNesting = 16;
@@ -79,10 +76,10 @@ Json ParseJson(std::string_view text) {
     }
 }
 
-// The fields of one object, each taken once; whatever is left over is unknown.
-class Fields {
+// The keys of one object, each taken once; whatever is left over is unknown.
+class ObjectReader {
   public:
-    Fields(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
+    ObjectReader(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
 
     std::string PathOf(std::string_view key) const {
         return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
@@ -149,7 +146,7 @@ class Fields {
 };
 
 // An input: null, or an object whose keys say its form.
-const Json* InputObject(Fields& top, std::string_view key) {
+const Json* InputObject(ObjectReader& top, std::string_view key) {
     const Json& value = top.Take(key);
     if (value.is_null()) return nullptr;
     if (!value.is_object()) Refuse(std::string(key), "must be an object, or null when not entered");
@@ -157,7 +154,7 @@ const Json* InputObject(Fields& top, std::string_view key) {
 }
 
 ScaleInput ReadScale(const Json& object) {
-    Fields fields(object, "scale");
+    ObjectReader fields(object, "scale");
     ScaleInput scale;
     if (fields.Has("listed")) {
         const std::optional<std::size_t> index = ListedScaleWithText(fields.Text("listed"));
@@ -173,7 +170,7 @@ ScaleInput ReadScale(const Json& object) {
 }
 
 WheelInput ReadWheel(const Json& object) {
-    Fields fields(object, "wheel");
+    ObjectReader fields(object, "wheel");
     WheelInput wheel;
     if (fields.Has("modelMm")) {
         wheel = ModelWheel{fields.Number("modelMm")};
@@ -190,7 +187,7 @@ WheelInput ReadWheel(const Json& object) {
 }
 
 TargetInput ReadTarget(const Json& object) {
-    Fields fields(object, "target");
+    ObjectReader fields(object, "target");
     const double value = fields.Number("value");
     const TargetInput target{value, fields.Unit("unit")};
     fields.NothingElse();
@@ -198,7 +195,7 @@ TargetInput ReadTarget(const Json& object) {
 }
 
 MotorInput ReadMotor(const Json& object) {
-    Fields fields(object, "motor");
+    ObjectReader fields(object, "motor");
     MotorInput motor;
     if (fields.Has("topRpm")) {
         motor = TopRpmMotor{fields.Number("topRpm")};
@@ -217,7 +214,7 @@ MotorInput ReadMotor(const Json& object) {
 }
 
 GearingInput ReadGearing(const Json& object) {
-    Fields fields(object, "gearing");
+    ObjectReader fields(object, "gearing");
     GearingInput gearing;
     if (fields.Has("ratio")) {
         gearing = OverallRatio{fields.Number("ratio")};
@@ -228,7 +225,7 @@ GearingInput ReadGearing(const Json& object) {
         for (std::size_t i = 0; i < stages.size(); ++i) {
             const std::string path = "gearing.train[" + std::to_string(i) + "]";
             if (!stages[i].is_object()) Refuse(path, "must be an object with driver, driven and worm");
-            Fields stage(stages[i], path);
+            ObjectReader stage(stages[i], path);
             GearStage read{};
             read.driver = stage.Count("driver");
             read.driven = stage.Count("driven");
@@ -244,7 +241,7 @@ GearingInput ReadGearing(const Json& object) {
     return gearing;
 }
 
-std::vector<double> ReadOffers(Fields& top) {
+std::vector<double> ReadOffers(ObjectReader& top) {
     const Json& list = top.Take("offers");
     if (!list.is_array()) Refuse("offers", "must be a list of ratios");
     std::vector<double> offers;
@@ -256,18 +253,30 @@ std::vector<double> ReadOffers(Fields& top) {
     return offers;
 }
 
+// The file's version: a whole number from 1 up to the newest this program
+// knows.
+int ReadVersion(const Json& version) {
+    const bool whole = version.is_number() && version.get<double>() == std::floor(version.get<double>());
+    if (!whole || version.get<double>() < 1) Refuse("version", "is not a known version (" + version.dump() + ")");
+    if (version.get<double>() > kDesignFileVersion) {
+        Refuse("", "written by a newer Tovrel (version " + version.dump() + "); this one reads up to " +
+                       std::to_string(kDesignFileVersion));
+    }
+    return static_cast<int>(version.get<double>());
+}
+
 PlanInputs ReadDesign(const Json& document) {
     if (!document.is_object()) Refuse("", "is not a Tovrel plan (it holds no JSON object)");
-    Fields top(document, "");
+    ObjectReader top(document, "");
     const Json& format = top.Take("format");
     if (format != kFormatName) Refuse("format", "is not \"tovrel-plan\": this is no Tovrel plan");
-    const Json& version = top.Take("version");
-    if (!version.is_number()) Refuse("version", "must be a number");
-    if (version.get<double>() != kVersion) {
-        Refuse("version", "is " + version.dump() + "; this program reads version " + std::to_string(kVersion));
-    }
+    const int version = ReadVersion(top.Take("version"));
 
     PlanInputs inputs;
+    if (version >= 2) {
+        inputs.name = top.Text("name");
+        inputs.notes = top.Text("notes");
+    }
     if (const Json* scale = InputObject(top, "scale")) inputs.scale = ReadScale(*scale);
     if (const Json* wheel = InputObject(top, "wheel")) inputs.wheel = ReadWheel(*wheel);
     if (const Json* target = InputObject(top, "target")) inputs.target = ReadTarget(*target);
@@ -278,7 +287,7 @@ PlanInputs ReadDesign(const Json& document) {
     top.NothingElse();
 
     const std::vector<Problem> problems = FindProblems(inputs);
-    if (!problems.empty()) Refuse(FieldPath(problems.front().where), problems.front().message);
+    if (!problems.empty()) Refuse(FieldPath(problems.front().where), ProblemText(problems.front()));
     return inputs;
 }
 
@@ -286,7 +295,7 @@ Json UnitJson(SpeedUnit unit) { return std::string(SpeedUnitName(unit)); }
 
 Json ScaleJson(const ScaleInput& scale) {
     if (const auto* listed = std::get_if<ListedScale>(&scale)) {
-        return {{"listed", std::string(kPlanScales.at(listed->index).text)}};
+        return {{"listed", std::string(kScales.at(listed->index).text)}};
     }
     return {{"custom", std::get<CustomScale>(scale).ratio}};
 }
@@ -350,7 +359,9 @@ PlanInputs ReadDesignFile(const std::string& path) {
 std::string WriteDesignText(const PlanInputs& inputs) {
     Json document;
     document["format"] = kFormatName;
-    document["version"] = kVersion;
+    document["version"] = kDesignFileVersion;
+    document["name"] = inputs.name;
+    document["notes"] = inputs.notes;
     document["scale"] = OrNull(inputs.scale, ScaleJson);
     document["wheel"] = OrNull(inputs.wheel, WheelJson);
     document["target"] = OrNull(inputs.target, [](const TargetInput& target) {
@@ -360,14 +371,15 @@ std::string WriteDesignText(const PlanInputs& inputs) {
     document["gearing"] = OrNull(inputs.gearing, GearingJson);
     document["offers"] = inputs.offers;
     document["speedUnit"] = UnitJson(inputs.speedUnit);
-    return document.dump(2) + "\n";
+    // Texts come from the windows as UTF-8; anything else would stop the writer.
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 void WriteDesignFile(const std::string& path, const PlanInputs& inputs) {
     const std::vector<Problem> problems = FindProblems(inputs);
     if (!problems.empty()) {
         throw DesignFileError(path + ": not saved: " + FieldPath(problems.front().where) + ": " +
-                              problems.front().message);
+                              ProblemText(problems.front()));
     }
     const std::string text = WriteDesignText(inputs);
     try {

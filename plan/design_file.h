@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "plan/plan_inputs.h"
+#include "plan/inputs.h"
 
 namespace tovrel::plan {
 
 // A design is kept in a JSON file (extension .tovrelplan, MIME type
 // application/x-tovrel-plan):
-//   {"format": "tovrel-plan", "version": 1,
+//   {"format": "tovrel-plan", "version": 2,
+//    "name":    "Jinty 3F 0-6-0T",                              (from version 2)
+//    "notes":   "free text",                                    (from version 2)
 //    "scale":   {"listed": "4mm (1:76.2)"} | {"custom": 80} | null,
 //    "wheel":   {"modelMm": 18.33} | {"prototypeFeet": 4, "prototypeInches": 7.5}
 //               | {"prototypeMm": 1750} | null,
@@ -22,11 +24,19 @@ namespace tovrel::plan {
 //    "gearing": {"ratio": 40} | {"train": [{"driver": 1, "driven": 38, "worm": true}, …]} | null,
 //    "offers":  [30, 38, 40],
 //    "speedUnit": "mph" | "km/h"}
-// null is an input not entered yet. Every key is always written, and
-// reading is strict: a key missing, unknown, repeated or of the wrong type,
-// or a value out of range, and the whole file is refused.
+// null is an input not entered yet. "format" comes first: the MIME type
+// recognises a design by it.
+//
+// The format grows by versions: a change that adds keys raises the version
+// by one, and the reader reads every version up to its own, giving the keys
+// a file's version lacks their defaults. A file of a newer version is
+// refused with a message saying so. Within a version reading is strict:
+// every key of that version is written, and a key missing, unknown,
+// repeated or of the wrong type, or a value out of range, refuses the whole
+// file.
 
 inline constexpr std::string_view kDesignFileExtension = ".tovrelplan";
+inline constexpr int kDesignFileVersion = 2;  // the version written, and the newest read
 inline constexpr std::size_t kMaxDesignFileBytes = 1024 * 1024;
 
 // Why a design file was refused, as one line: "jinty.tovrelplan:

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "plan/plan_limits.h"
+#include "plan/fields.h"
 
 namespace tovrel::plan {
 namespace {
@@ -85,7 +85,7 @@ class Search {
         candidate.errorKey = std::round(std::fabs(candidate.errorPercent) * 1e9L);
         candidate.teeth = (spur ? spurDriver + spurDriven : 0) + starts + wheel;
 
-        if (best_.size() == kSearchResults) {
+        if (best_.size() == kMaxSearchRows) {
             if (candidate.errorKey > best_.front().errorKey) return false;
             if (!(candidate < best_.front())) return true;
             std::pop_heap(best_.begin(), best_.end());
@@ -102,10 +102,8 @@ class Search {
 };
 
 std::optional<Problem> CheckRange(const TeethRange& range, Field field) {
-    if (range.min < kTeeth.min || range.max > kTeeth.max) {
-        return Problem{{field}, "must lie within 1-500 teeth"};
-    }
-    if (range.min > range.max) return Problem{{field}, "must give the fewest teeth first, as MIN-MAX"};
+    if (range.min < kTeeth.min || range.max > kTeeth.max) return Problem{{field}, ProblemKind::RangeOutside, &kTeeth};
+    if (range.min > range.max) return Problem{{field}, ProblemKind::RangeReversed};
     return std::nullopt;
 }
 
@@ -114,7 +112,7 @@ std::optional<Problem> CheckRange(const TeethRange& range, Field field) {
 std::vector<Problem> CheckSearch(const SearchRequest& request) {
     std::vector<Problem> problems;
     if (!kRatio.Contains(request.wantedRatio)) {
-        problems.push_back({{Field::SearchRatio}, "must be " + std::string(kRatio.text)});
+        problems.push_back({{Field::SearchRatio}, ProblemKind::OutOfRange, &kRatio});
     }
     if (auto problem = CheckRange(request.spurTeeth, Field::SearchSpurTeeth)) problems.push_back(*problem);
     if (auto problem = CheckRange(request.wormTeeth, Field::SearchWormTeeth)) problems.push_back(*problem);

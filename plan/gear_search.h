@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "calc/extended.h"
-#include "plan/field.h"
-#include "plan/plan_inputs.h"
+#include "plan/fields.h"
+#include "plan/inputs.h"
 
 namespace tovrel::plan {
 
@@ -25,7 +25,7 @@ struct SearchRequest {
     friend bool operator==(const SearchRequest&, const SearchRequest&) = default;
 };
 
-inline constexpr std::size_t kSearchResults = 20;
+inline constexpr std::size_t kMaxSearchRows = 20;
 
 struct SearchResult {
     GearTrain train;
@@ -36,7 +36,7 @@ struct SearchResult {
 // Problems with the request, each naming its field; none means it can run.
 std::vector<Problem> CheckSearch(const SearchRequest& request);
 
-// The best kSearchResults trains: the smallest error either way first, then
+// The best kMaxSearchRows trains: the smallest error either way first, then
 // fewer stages, then fewer teeth in all (a worm's starts count), then the
 // smaller numbers in the order written. Errors that agree to 1e-9 per cent
 // count as equal, so that two trains as far above and below a decimal ratio

@@ -1,15 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "calc/extended.h"
-#include "plan/plan_inputs.h"
+#include "plan/inputs.h"
 
 namespace tovrel::plan {
 
 // The overall ratio n : 1 of a train: the product of the driven teeth over
 // the product of the drivers (teeth or worm starts), divided once, so that
 // trains with the same ratio give the same value to the last bit. The
-// stages must hold positive counts (the validation's job).
+// stages must hold positive counts (the input checks' job).
 Extended TrainRatio(const GearTrain& train);
+
+// A gear train written as "driver:driven" per stage, in order from the
+// motor, comma-separated, with "w" before a worm's starts: "w1:38,12:24".
+// Spaces around the numbers are allowed. Empty when the text is not of that
+// form; the counts themselves are checked later, with the other inputs (a
+// count too large to hold reads as the largest int).
+std::optional<GearTrain> ReadGearTrain(std::string_view text);
+
+std::string WriteGearTrain(const GearTrain& train);
 
 }  // namespace tovrel::plan

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "plan/fixed_text.h"
+#include "plan/number_text.h"
 
 namespace tovrel::plan {
 namespace {
@@ -89,9 +89,9 @@ std::string_view VerdictName(Verdict verdict) {
 }
 
 Verdict JudgeSpeed(Extended scaleSpeed, Extended target, int tolerancePercent) {
-    const Extended shown = ShownUnits(scaleSpeed, 3);
-    if (shown < ShownUnits(target, 3)) return Verdict::Slow;
-    return shown <= ShownUnits(UpperTargetSpeed(target, tolerancePercent), 3) ? Verdict::Within : Verdict::Fast;
+    const Extended shown = DecimalUnits(scaleSpeed, 3);
+    if (shown < DecimalUnits(target, 3)) return Verdict::Slow;
+    return shown <= DecimalUnits(UpperTargetSpeed(target, tolerancePercent), 3) ? Verdict::Within : Verdict::Fast;
 }
 
 }  // namespace tovrel::plan

@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "calc/extended.h"
+#include "calc/scale_table.h"
 
 namespace tovrel::plan {
 
-// The size classes of NEM 661 (2011 edition), smallest first.
-enum class SizeClass { Z, N, TT, H0, S, Zero, IAndLarger };
+// The size classes of NEM 661 (2011 edition), kept with the scales.
+using tovrel::SizeClass;
 
 std::string_view SizeClassName(SizeClass sizeClass);  // "Z" … "0", "I and larger"
 

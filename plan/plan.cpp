@@ -3,13 +3,10 @@
 
 #include "calc/checked_arithmetic.h"
 #include "calc/drive_units.h"
-#include "plan/plan_units.h"
 
 namespace tovrel::plan {
 namespace {
 
-using checked::Divide;
-using checked::Multiply;
 using checked::Store;
 
 class RowMaker {
@@ -23,7 +20,7 @@ class RowMaker {
     PlanRow Row(RowKind kind, Extended ratio) const {
         PlanRow row{kind, 0, ratio, {}, {}, {}, {}, {}};
         if (!circumference_ || !inputs_.motor) return row;
-        const double speed = Store(Multiply(*circumference_, Divide(inputs_.motor->topRpm, ratio)));
+        const double speed = Store(ModelSpeedFromDrive(*circumference_, inputs_.motor->topRpm, ratio));
         row.modelMmPerMinute = speed;
         if (!inputs_.scale) return row;
         row.scaleMph = ScaleSpeedFromModelSpeed(speed, inputs_.scale->ratio);
@@ -38,7 +35,7 @@ class RowMaker {
         if (!circumference_ || !inputs_.motor || !inputs_.scale || !inputs_.target) return std::nullopt;
         const ResolvedTarget& target = *inputs_.target;
         const double speed = Store(ModelSpeedFromScaleSpeed(target.mph, inputs_.scale->ratio));
-        const Extended ratio = Divide(Multiply(*circumference_, inputs_.motor->topRpm), speed);
+        const Extended ratio = GearRatioFromDrive(*circumference_, inputs_.motor->topRpm, speed);
         // Its speeds are the target's by definition, and so is its verdict.
         return PlanRow{RowKind::Ideal, 0, ratio, speed, target.mph, target.kmh, Extended{100}, Verdict::Within};
     }
@@ -85,7 +82,7 @@ Plan ComputePlan(const PlanInputs& inputs) {
     if (std::optional<PlanRow> ideal = maker.Ideal()) plan.rows.push_back(*ideal);
     std::optional<PlanRow> gearingRow;
     if (plan.inputs.gearing) {
-        gearingRow = maker.Row(RowKind::Train, plan.inputs.gearing->ratio);
+        gearingRow = maker.Row(RowKind::Gearing, plan.inputs.gearing->ratio);
         plan.rows.push_back(*gearingRow);
     }
     for (const ResolvedOffer& offer : plan.inputs.offers) {

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "calc/extended.h"
+#include "plan/inputs.h"
 #include "plan/nem661.h"
-#include "plan/plan_inputs.h"
-#include "plan/validation.h"
+#include "plan/resolved_inputs.h"
 
 namespace tovrel::plan {
 
-enum class RowKind { Ideal, Train, Offer };
+// The ideal ratio, the design's gearing (a gear train or an overall ratio),
+// or a ratio on offer.
+enum class RowKind { Ideal, Gearing, Offer };
 
 // One ratio and what it gives at the motor's top speed. Each result is
 // there only when the inputs it needs are: model speed needs the wheel and

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include "plan/nem661.h"
-#include "plan/speed_text.h"
-#include "window/qt_text.h"
+#include "plan/input_text.h"
+#include "desktop/qt_text.h"
 
 namespace tovrel::planner {
 namespace {

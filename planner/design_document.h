@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "plan/plan_inputs.h"
+#include "plan/inputs.h"
 
 namespace tovrel::planner {
 

@@ -16,14 +16,14 @@
 #include <QToolButton>
 
 #include "plan/motor_presets.h"
-#include "plan/plan_limits.h"
-#include "plan/plan_scales.h"
-#include "plan/speed_text.h"
+#include "plan/fields.h"
+#include "plan/scales.h"
+#include "plan/input_text.h"
 #include "planner/field_marks.h"
 #include "planner/offers_text.h"
 #include "planner/stage_table.h"
 #include "ui_planner_window.h"
-#include "window/qt_text.h"
+#include "desktop/qt_text.h"
 
 namespace tovrel::planner {
 namespace {
@@ -31,7 +31,7 @@ namespace {
 using plan::Field;
 using plan::FieldRef;
 
-constexpr int kCustomScaleIndex = static_cast<int>(plan::kPlanScales.size());
+constexpr int kCustomScaleIndex = static_cast<int>(kScales.size());
 
 bool IsEmpty(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
 
@@ -80,7 +80,7 @@ std::vector<QLineEdit*> InputsForm::NumberEdits() const {
 }
 
 void InputsForm::BuildChoices() {
-    for (const plan::PlanScale& scale : plan::kPlanScales) ui_.scaleCombo->addItem(ToQString(scale.text));
+    for (const Scale& scale : kScales) ui_.scaleCombo->addItem(ToQString(scale.text));
     ui_.scaleCombo->addItem(QStringLiteral("Custom\u2026"));
     ui_.scaleCombo->setPlaceholderText(QStringLiteral("Choose a scale"));
     ui_.scaleCombo->setMaxVisibleItems(ui_.scaleCombo->count());

@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QStringList>
 
-#include "plan/plan_inputs.h"
-#include "plan/validation.h"
+#include "plan/inputs.h"
+#include "plan/resolved_inputs.h"
 #include "planner/locale_text.h"
 #include "planner/problem_text.h"
 

@@ -3,10 +3,10 @@
 
 #include <QRegularExpression>
 
-#include "plan/fixed_text.h"
-#include "plan/number_input.h"
-#include "plan/plan_report.h"
-#include "window/qt_text.h"
+#include "plan/number_text.h"
+#include "plan/number_text.h"
+#include "plan/csv_export.h"
+#include "desktop/qt_text.h"
 
 namespace tovrel::planner {
 

@@ -11,20 +11,19 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include "plan/atomic_file.h"
+#include "plan/files.h"
 #include "plan/design_file.h"
-#include "plan/file_error.h"
 #include "plan/nem661.h"
 #include "plan/plan.h"
-#include "plan/plan_report.h"
+#include "plan/csv_export.h"
 #include "planner/chart_data.h"
 #include "planner/design_document.h"
 #include "planner/planner_messages.h"
 #include "planner/results_model.h"
 #include "planner/search_panel.h"
 #include "ui_planner_window.h"
-#include "window/help_opener.h"
-#include "window/qt_text.h"
+#include "desktop/help_opener.h"
+#include "desktop/qt_text.h"
 
 namespace tovrel::planner {
 namespace {

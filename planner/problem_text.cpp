@@ -39,7 +39,7 @@ QString InputName(plan::FieldRef where, const QStringList& offerTexts) {
 }
 
 ShownProblem ProblemText(const plan::Problem& problem, const QStringList& offerTexts, const LocaleText& numbers) {
-    return {problem.where, InputName(problem.where, offerTexts) + QLatin1Char(' ') + numbers.Localise(problem.message) +
+    return {problem.where, InputName(problem.where, offerTexts) + QLatin1Char(' ') + numbers.Localise(plan::ProblemText(problem)) +
                                QLatin1Char('.')};
 }
 

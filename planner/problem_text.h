@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "plan/field.h"
+#include "plan/fields.h"
 #include "planner/locale_text.h"
 
 namespace tovrel::planner {

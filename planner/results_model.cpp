@@ -5,8 +5,8 @@
 
 #include "calc/drive_units.h"
 #include "plan/nem661.h"
-#include "plan/speed_text.h"
-#include "window/qt_text.h"
+#include "plan/input_text.h"
+#include "desktop/qt_text.h"
 
 namespace tovrel::planner {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 QString KindText(plan::RowKind kind) {
     switch (kind) {
         case plan::RowKind::Ideal: return QStringLiteral("Ideal");
-        case plan::RowKind::Train: return QStringLiteral("Gearing");
+        case plan::RowKind::Gearing: return QStringLiteral("Gearing");
         case plan::RowKind::Offer: return QStringLiteral("On offer");
     }
     return {};

@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include "plan/fixed_text.h"
+#include "plan/number_text.h"
 #include "planner/field_marks.h"
 #include "planner/problem_text.h"
 #include "planner/train_words.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTableWidget>
 
-#include "plan/plan_inputs.h"
+#include "plan/inputs.h"
 
 namespace tovrel::planner {
 

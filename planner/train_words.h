@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "plan/plan_inputs.h"
+#include "plan/inputs.h"
 
 namespace tovrel::planner {
 

@@ -21,8 +21,6 @@ if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
     shift
 fi
 targets=("$@")
-((${#targets[@]})) || targets=(parse_number_fuzzer format_number_fuzzer recalculate_fuzzer design_file_fuzzer
-                                plan_options_fuzzer)
 
 build=build-fuzz
 if [[ -n "${TOVREL_FUZZ_DIR:-}" ]]; then  # another folder, for a hunt beside the usual one
@@ -31,6 +29,8 @@ if [[ -n "${TOVREL_FUZZ_DIR:-}" ]]; then  # another folder, for a hunt beside th
 else
     cmake --preset fuzz >/dev/null
 fi
+# Every target the build lists (fuzz/CMakeLists.txt), unless some are named.
+((${#targets[@]})) || mapfile -t targets <"$build/fuzz/targets.txt"
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
 mkdir -p "$build/artifacts" "$build/logs"
@@ -42,11 +42,7 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
              -artifact_prefix="$build/artifacts/$target-")
-    case "$target" in
-        format_number_fuzzer) ;;
-        design_file_fuzzer | plan_options_fuzzer) options+=(-dict="fuzz/$target.dict") ;;
-        *) options+=(-dict=fuzz/number_text.dict) ;;
-    esac
+    if [[ -e "fuzz/$target.dict" ]]; then options+=(-dict="fuzz/$target.dict"); fi
 
     echo "fuzz: $target for ${seconds}s (log: $log)"
     if ! "$build/fuzz/$target" "${options[@]}" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then

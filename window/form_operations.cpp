@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "window/message_boxes.h"
-#include "window/qt_text.h"
+#include "desktop/qt_text.h"
 #include "window/scale_box.h"
 
 namespace tovrel {

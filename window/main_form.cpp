@@ -20,10 +20,10 @@
 #include "calc/scale_table.h"
 #include "ui_main_form.h"
 #include "window/form_operations.h"
-#include "window/help_opener.h"
+#include "desktop/help_opener.h"
 #include "window/layout_font.h"
 #include "window/message_boxes.h"
-#include "window/qt_text.h"
+#include "desktop/qt_text.h"
 #include "window/value_edit.h"
 
 TMainForm* MainForm = nullptr;

@@ -33,7 +33,7 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$HOME"
 
 design="$work/designs/Jinty 3F.tovrelplan"
 mkdir -p "$(dirname "$design")"
-cp "$(dirname "${BASH_SOURCE[0]}")/../planner/jinty.tovrelplan" "$design"
+cp "$(dirname "${BASH_SOURCE[0]}")/../plan/designs/jinty-version-2.tovrelplan" "$design"
 tovrel-plan "$design" --csv >/dev/null || stop "the test's design file is not one tovrel-plan reads"
 
 type=$(xdg-mime query filetype "$design")

@@ -51,14 +51,14 @@ expect() {  # page, text that must appear in it
     grep -qF -- "$2" "$pages/$1" || fail "$1 does not mention '$2'"
 }
 
-# The scale table, taken from the program's own source.
+# The calculator's nine scales, taken from the program's own table.
 scales=0
 while IFS=$'\t' read -r text hundredths; do
     scales=$((scales + 1))
     expect scales.html "<td>$text</td>"
     ratio=$(awk -v h="$hundredths" 'BEGIN { r = sprintf("%.2f", h / 100); sub(/\.?0+$/, "", r); print r }')
     expect scales.html "<td>$ratio</td>"
-done < <(sed -n 's/^ *{"\([^"]*\)", \([0-9]*\)},$/\1\t\2/p' "$scale_table")
+done < <(sed -n 's/^ *{"\([^"]*\)", \([0-9]*\), SizeClass::[A-Za-z0-9]*, "[^"]*", true},$/\1\t\2/p' "$scale_table")
 [[ $scales -eq 9 ]] || fail "read $scales scales from $scale_table, expected 9"
 
 # Every message and error the program can show, word for word.

@@ -21,7 +21,7 @@
 #include <memory>
 #include <optional>
 
-#include "window/help_opener.h"
+#include "desktop/help_opener.h"
 
 using tovrel::OpenHelpFile;
 using tovrel::ProgramFolder;

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include "window/help_opener.h"
+#include "desktop/help_opener.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);

@@ -29,6 +29,17 @@ std::vector<PlanInputs> Designs() {
     model.wheel = ModelWheel{18.33};
     model.gearing = OverallRatio{26.7};
     designs.push_back(model);
+    // Texts as a builder types them: quotes, backslashes, line breaks, tabs and
+    // letters beyond ASCII; and texts at their longest, counted in characters
+    // (200 "é" are 400 bytes).
+    PlanInputs named = WorkedExample();
+    named.name = "Jinty \"3F\" 0-6-0T \\ LMS\nBR 47xxx \u00E9\u00DF\u6A5F\U0001F682";
+    named.notes = "Line one.\r\nLine two,\ttabbed; \"quoted\"\n\nEnd.";
+    designs.push_back(named);
+    PlanInputs longest;
+    for (int i = 0; i < 200; ++i) longest.name += "\u00E9";
+    longest.notes = std::string(10000, 'n');
+    designs.push_back(longest);
     return designs;
 }
 
@@ -43,7 +54,9 @@ TEST(DesignFile, EveryDesignReadsBackAsItWasWritten) {
 TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     EXPECT_EQ(WriteDesignText(WorkedExampleNoLoad()), R"json({
   "format": "tovrel-plan",
-  "version": 1,
+  "version": 2,
+  "name": "",
+  "notes": "",
   "scale": {
     "listed": "4mm (1:76.2)"
   },
@@ -70,7 +83,9 @@ TEST(DesignFile, WrittenWithEveryKeyInOrder) {
 )json");
     EXPECT_EQ(WriteDesignText(PlanInputs{}), R"json({
   "format": "tovrel-plan",
-  "version": 1,
+  "version": 2,
+  "name": "",
+  "notes": "",
   "scale": null,
   "wheel": null,
   "target": null,
@@ -93,7 +108,7 @@ TEST(DesignFile, SavedAndReadThroughTheFileSystem) {
 
 // A design as written, with one part replaced.
 std::string Design(const std::string& from, const std::string& to) {
-    std::string text = R"json({"format": "tovrel-plan", "version": 1,
+    std::string text = R"json({"format": "tovrel-plan", "version": 2, "name": "Jinty", "notes": "",
  "scale": {"listed": "4mm (1:76.2)"},
  "wheel": {"prototypeFeet": 4, "prototypeInches": 7},
  "target": {"value": 60, "unit": "mph"},
@@ -111,6 +126,7 @@ TEST(DesignFile, TheSampleDesignReads) {
     PlanInputs expected = WorkedExampleNoLoad();
     expected.gearing = GearTrain{{1, 38, true}, {12, 24, false}};
     expected.offers = {30, 38, 40};
+    expected.name = "Jinty";
     EXPECT_EQ(ReadDesignText(Design("", ""), "jinty.tovrelplan"), expected);
     // Keys in any order, whole numbers written with a point, a byte-order mark first.
     const std::string reordered = Design(R"("value": 60, "unit": "mph"})", R"("unit": "mph", "value": 60.0})");
@@ -143,8 +159,27 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {"42", "is not a Tovrel plan (it holds no JSON object)"},
         {Design("\"tovrel-plan\"", "\"tovrel\""), "format: is not \"tovrel-plan\": this is no Tovrel plan"},
         {Design("\"format\": \"tovrel-plan\", ", ""), "format: is missing"},
-        {Design("\"version\": 1", "\"version\": 2"), "version: is 2; this program reads version 1"},
-        {Design("\"version\": 1", "\"version\": \"1\""), "version: must be a number"},
+        {Design("\"version\": 2", "\"version\": 3"), "written by a newer Tovrel (version 3); this one reads up to 2"},
+        {Design("\"version\": 2", "\"version\": 3.0"),
+         "written by a newer Tovrel (version 3.0); this one reads up to 2"},
+        {Design("\"version\": 2", "\"version\": 1000000"),
+         "written by a newer Tovrel (version 1000000); this one reads up to 2"},
+        {Design("\"version\": 2", "\"version\": \"2\""), "version: is not a known version (\"2\")"},
+        {Design("\"version\": 2", "\"version\": 0"), "version: is not a known version (0)"},
+        {Design("\"version\": 2", "\"version\": -1"), "version: is not a known version (-1)"},
+        {Design("\"version\": 2", "\"version\": 1.5"), "version: is not a known version (1.5)"},
+        {Design("\"version\": 2", "\"version\": null"), "version: is not a known version (null)"},
+        {Design("\"version\": 2,", ""), "version: is missing"},
+        // Within a version every key of it is there, and none of a later one.
+        {Design("\"name\": \"Jinty\", ", ""), "name: is missing"},
+        {Design(", \"notes\": \"\"", ""), "notes: is missing"},
+        {Design("\"version\": 2", "\"version\": 1"), "name: is not a field of a Tovrel plan"},
+        {Design("\"name\": \"Jinty\"", "\"name\": null"), "name: must be text"},
+        {Design("\"notes\": \"\"", "\"notes\": [\"a\"]"), "notes: must be text"},
+        {Design("\"name\": \"Jinty\"", "\"name\": \"" + std::string(201, 'x') + "\""),
+         "name: must be at most 200 characters long (it has 201)"},
+        {Design("\"notes\": \"\"", "\"notes\": \"" + std::string(10001, 'x') + "\""),
+         "notes: must be at most 10,000 characters long (it has 10,001)"},
         // A field missing, unknown or mistyped.
         {Design("\"scale\": {\"listed\": \"4mm (1:76.2)\"},", ""), "scale: is missing"},
         {Design("\"speedUnit\": \"mph\"", "\"speedUnit\": \"mph\", \"colour\": \"green\""),
@@ -202,6 +237,24 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
             EXPECT_EQ(std::string(error.what()), "jinty.tovrelplan: " + c.message);
         }
     }
+}
+
+TEST(DesignFile, EveryVersionReads) {
+    // As committed: files written by earlier versions of the program.
+    PlanInputs first = WorkedExample();
+    EXPECT_EQ(ReadDesignFile(TOVREL_DESIGNS_FOLDER "/jinty-version-1.tovrelplan"), first);
+    PlanInputs second = first;
+    second.name = "Jinty 3F 0-6-0T";
+    second.notes = "LMS 3F tank, 4ft 7in drivers.\nMotor from the spares box; try 40:1 first.";
+    EXPECT_EQ(ReadDesignFile(TOVREL_DESIGNS_FOLDER "/jinty-version-2.tovrelplan"), second);
+
+    // A version-1 file lacks the name and notes, which stay empty; it is written
+    // back as the newest version only when saved.
+    const std::string firstText = Design("\"version\": 2, \"name\": \"Jinty\", \"notes\": \"\",", "\"version\": 1,");
+    const PlanInputs read = ReadDesignText(firstText, "old.tovrelplan");
+    EXPECT_EQ(read.name, "");
+    EXPECT_EQ(read.notes, "");
+    EXPECT_NE(WriteDesignText(read).find("\"version\": 2,"), std::string::npos);
 }
 
 std::string ReadError(const std::string& path) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "plan/gear_search.h"
-#include "plan/train_text.h"
+#include "plan/gear_train.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST(GearSearch, SameTwentyAsAnExactWorkingOverEveryCandidate) {
 
 TEST(GearSearch, AnExactHitWithOneStageComesFirst) {
     const std::vector<SearchResult> results = SearchGearTrains({38});
-    ASSERT_EQ(results.size(), kSearchResults);
+    ASSERT_EQ(results.size(), kMaxSearchRows);
     EXPECT_EQ(WriteGearTrain(results[0].train), "w1:38");
     EXPECT_EQ(results[0].ratio, 38.0L);
     EXPECT_EQ(results[0].errorPercent, 0.0L);
@@ -135,7 +135,7 @@ TEST(GearSearch, DefaultAndCustomRangesAreKept) {
     for (const SearchRequest& request : requests) {
         SCOPED_TRACE(request.wantedRatio);
         const std::vector<SearchResult> results = SearchGearTrains(request);
-        EXPECT_EQ(results.size(), kSearchResults);
+        EXPECT_EQ(results.size(), kMaxSearchRows);
         for (const SearchResult& result : results) {
             const GearStage& worm = result.train.back();
             EXPECT_TRUE(worm.worm);
@@ -187,7 +187,7 @@ TEST(GearSearch, BadRequestsAreRefusedAtTheirField) {
 TEST(GearSearch, WideRangesMatchTheExactWorking) {
     EXPECT_EQ(Trains(SearchGearTrains({26.7, {1, 60}, {1, 120}})), ReferenceSearch(267, 10, {1, 60}, {1, 120}));
     const std::vector<SearchResult> widest = SearchGearTrains({26.7, {1, 500}, {1, 500}});
-    ASSERT_EQ(widest.size(), kSearchResults);
+    ASSERT_EQ(widest.size(), kMaxSearchRows);
     // 267 / 10 exactly; the double nearest 26.7 is a hair below it.
     for (const SearchResult& result : widest) {
         EXPECT_LT(std::fabs(static_cast<double>(result.errorPercent)), 1e-12) << WriteGearTrain(result.train);

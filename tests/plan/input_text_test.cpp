@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plan/speed_text.h"
-#include "plan/train_text.h"
-#include "plan/wheel_text.h"
+#include "plan/gear_train.h"
+#include "plan/input_text.h"
 #include "plan_fixtures.h"
 
 namespace {

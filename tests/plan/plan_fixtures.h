@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "plan/plan_inputs.h"
-#include "plan/plan_scales.h"
+#include "plan/inputs.h"
+#include "plan/scales.h"
 
 namespace plan_test {
 

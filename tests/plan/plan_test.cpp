@@ -58,12 +58,12 @@ struct PlanCase {
 std::vector<PlanCase> PlanCases() {
     std::vector<PlanCase> cases;
     // clang-format off
-    cases.push_back({"worked example, 40 : 1", WorkedExample(), RowKind::Train, 0,
+    cases.push_back({"worked example, 40 : 1", WorkedExample(), RowKind::Gearing, 0,
                      {40, 14.110987002374154629, 40.088031256744757470, 64.515432574854634966, 66.813385427907929117,
                       Verdict::Slow}});
     cases.push_back({"worked example, ideal", WorkedExample(), RowKind::Ideal, 0,
                      {26.725354171163171647, 21.12, 60, 96.56064, 100, Verdict::Within}});
-    cases.push_back({"no-load motor, 40 : 1", WorkedExampleNoLoad(), RowKind::Train, 0,
+    cases.push_back({"no-load motor, 40 : 1", WorkedExampleNoLoad(), RowKind::Gearing, 0,
                      {40, 10.583240251780615972, 30.066023442558568102, 48.386574431140976224,
                       50.110039070930946837, Verdict::Slow}});
     cases.push_back({"no-load motor, ideal", WorkedExampleNoLoad(), RowKind::Ideal, 0,
@@ -73,7 +73,7 @@ std::vector<PlanCase> PlanCases() {
     PlanInputs inches = WorkedExample();
     inches.wheel = PrototypeWheelFeetInches{4, 7.5};
     // clang-format off
-    cases.push_back({"4 ft 7.5 in prototype wheel", inches, RowKind::Train, 0,
+    cases.push_back({"4 ft 7.5 in prototype wheel", inches, RowKind::Gearing, 0,
                      {40, 14.239268702395737853, 40.452467904533346174, 65.101936507353313465,
                       67.420779840888910290, Verdict::Slow}});
     // clang-format on
@@ -85,7 +85,7 @@ std::vector<PlanCase> PlanCases() {
     millimetres.motor = TopRpmMotor{12000};
     millimetres.gearing = OverallRatio{20};
     // clang-format off
-    cases.push_back({"1750 mm prototype wheel, H0, within 30 %", millimetres, RowKind::Train, 0,
+    cases.push_back({"1750 mm prototype wheel, H0, within 30 %", millimetres, RowKind::Gearing, 0,
                      {20, 37.915773405394056326, 122.98199587916379222, 197.92033717615697402,
                       122.98199587916379222, Verdict::Within}});
     // clang-format on
@@ -98,7 +98,7 @@ std::vector<PlanCase> PlanCases() {
     kmh.motor = TopRpmMotor{12000};
     kmh.gearing = GearTrain{{1, 38, true}, {12, 24, false}};
     // clang-format off
-    cases.push_back({"km/h target, worm then spur train", kmh, RowKind::Train, 0,
+    cases.push_back({"km/h target, worm then spur train", kmh, RowKind::Gearing, 0,
                      {76, 6.9445732342511218955, 22.525123455762631417, 36.250672282790856295,
                       37.761116961240475307, Verdict::Slow}});
     cases.push_back({"km/h target, ideal", kmh, RowKind::Ideal, 0,
@@ -129,7 +129,7 @@ std::vector<PlanCase> PlanCases() {
     garden.motor = TopRpmMotor{6000};
     garden.gearing = GearTrain{{10, 20, false}, {15, 45, false}, {1, 30, true}};
     // clang-format off
-    cases.push_back({"three-stage train, gauge G", garden, RowKind::Train, 0,
+    cases.push_back({"three-stage train, gauge G", garden, RowKind::Gearing, 0,
                      {180, 4.7123889803846898577, 3.952992724687407607, 6.3617251235193313079, 7.905985449374815214,
                       Verdict::Slow}});
     // clang-format on
@@ -155,7 +155,7 @@ TEST(Plan, WorkedExampleInputsAsUnderstood) {
     // Rows in order: the ideal, the gearing, then each offer.
     ASSERT_EQ(plan.rows.size(), 2u);
     EXPECT_EQ(plan.rows[0].kind, RowKind::Ideal);
-    EXPECT_EQ(plan.rows[1].kind, RowKind::Train);
+    EXPECT_EQ(plan.rows[1].kind, RowKind::Gearing);
 
     const Plan noLoad = ComputePlan(WorkedExampleNoLoad());
     ASSERT_TRUE(noLoad.inputs.motor.has_value());
@@ -241,7 +241,7 @@ TEST(Plan, ResultsThatNeedAMissingInputAreLeftOut) {
         c.change(inputs);
         const Plan plan = ComputePlan(inputs);
         EXPECT_EQ(FindRow(plan, RowKind::Ideal) != nullptr, c.ideal);
-        const PlanRow* train = FindRow(plan, RowKind::Train);
+        const PlanRow* train = FindRow(plan, RowKind::Gearing);
         ASSERT_NE(train, nullptr);  // the gearing's ratio is there whatever else is missing
         EXPECT_EQ(train->ratio, 40.0L);
         EXPECT_EQ(train->modelMmPerMinute.has_value(), c.modelSpeed);
@@ -275,7 +275,7 @@ TEST(Plan, SpeedCurveAgainstSupplyVoltage) {
     ASSERT_TRUE(plan.curve.has_value());
     EXPECT_EQ(plan.curve->axis, CurveAxis::SupplyVolts);
     ASSERT_EQ(plan.curve->points.size(), 21u);
-    const PlanRow* train = FindRow(plan, RowKind::Train);
+    const PlanRow* train = FindRow(plan, RowKind::Gearing);
     for (std::size_t i = 0; i < plan.curve->points.size(); ++i) {
         SCOPED_TRACE(i);
         const CurvePoint& point = plan.curve->points[i];

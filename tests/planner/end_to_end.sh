@@ -47,7 +47,7 @@ quit() {
 }
 
 # The worked example of a 4mm scale tank engine, as the planner saves it.
-cp "$(dirname "$0")/jinty.tovrelplan" "$work/jinty.tovrelplan"
+cp "$(dirname "$0")/../plan/designs/jinty-version-2.tovrelplan" "$work/jinty.tovrelplan"
 
 title="jinty.tovrelplan — Tovrel Planner"
 "$program" "$work/jinty.tovrelplan" &

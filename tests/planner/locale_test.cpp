@@ -110,7 +110,7 @@ void LocaleTest::filesAndExportKeepThePoint() {
     plan.start(QStringLiteral(TOVREL_PLAN_PROGRAM), {design, QStringLiteral("--csv")});
     QVERIFY(plan.waitForFinished());
     const QByteArray printed = plan.readAllStandardOutput();
-    QVERIFY(printed.contains("train,40.000,14.239,"));
+    QVERIFY(printed.contains("gearing,40.000,14.239,"));
     QFile exported(csv);
     QVERIFY(exported.open(QIODevice::ReadOnly));
     QCOMPARE(exported.readAll(), printed);

@@ -13,7 +13,7 @@
 #include "planner/planner_application.h"
 #include "planner/planner_window.h"
 #include "tests/planner/planner_test_support.h"
-#include "window/help_opener.h"
+#include "desktop/help_opener.h"
 
 using namespace tovrel::planner;
 using namespace tovrel::planner::test;

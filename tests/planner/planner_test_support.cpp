@@ -19,7 +19,7 @@
 #include <optional>
 
 #include "plan/design_file.h"
-#include "plan/plan_scales.h"
+#include "plan/scales.h"
 #include "planner/planner_window.h"
 #include "planner/speed_chart.h"
 

@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "plan/plan_inputs.h"
+#include "plan/inputs.h"
 
 class QAction;
 class QComboBox;

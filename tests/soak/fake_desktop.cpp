@@ -6,7 +6,7 @@
 #include <QTextStream>
 #include <QThread>
 
-#include "window/help_opener.h"
+#include "desktop/help_opener.h"
 
 namespace tovrel::soak {
 namespace {

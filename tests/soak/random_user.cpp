@@ -23,7 +23,7 @@
 #include "tests/window/window_test_support.h"
 #include "window/lock_box.h"
 #include "window/main_form.h"
-#include "window/qt_text.h"
+#include "desktop/qt_text.h"
 #include "window/scale_box.h"
 
 namespace tovrel::soak {

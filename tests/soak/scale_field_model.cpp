@@ -2,7 +2,7 @@
 #include "tests/soak/scale_field_model.h"
 
 #include "calc/scale_table.h"
-#include "window/qt_text.h"
+#include "desktop/qt_text.h"
 
 namespace tovrel::soak {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "tests/window/window_test_support.h"
 #include "window/application.h"
-#include "window/help_opener.h"
+#include "desktop/help_opener.h"
 #include "window/main_form.h"
 
 using namespace tovrel::test;

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tovrel-plan: the gearing plan on the command line.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "plan/cli/command_line.h"
+#include "plan/cli/report.h"
+#include "plan/csv_export.h"
+#include "plan/design_file.h"
+#include "plan/gear_search.h"
+#include "plan/plan.h"
+
+namespace {
+
+constexpr int kBadInput = 2;  // a bad option, input or design file
+constexpr int kFailure = 1;   // anything else: output not written, out of memory
+
+int Fail(int status, const std::string& message) {
+    std::fprintf(stderr, "tovrel-plan: %s\n", message.c_str());
+    return status;
+}
+
+std::string Output(const tovrel::plan::cli::PlanCommand& command) {
+    using namespace tovrel::plan;
+    using namespace tovrel::plan::cli;
+    if (command.helpText) return *command.helpText;
+    if (command.search) {
+        const std::vector<SearchResult> results = SearchGearTrains(*command.search);
+        return command.csv ? WriteSearchCsv(results) : WriteSearchTable(*command.search, results);
+    }
+    const Plan plan = ComputePlan(command.inputs);
+    return command.csv ? WritePlanCsv(plan) : WritePlanTable(command.inputs, plan);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::vector<std::string> arguments(argv, argv + argc);
+        const std::string output = Output(tovrel::plan::cli::ReadCommandLine(arguments, tovrel::plan::ReadDesignFile));
+        // A full disk or a closed pipe must not pass for success.
+        if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
+            return Fail(kFailure, std::string("cannot write the output: ") + std::strerror(errno));
+        }
+        return 0;
+    } catch (const tovrel::plan::cli::OptionError& error) {
+        return Fail(kBadInput, std::string(error.what()) + "\n(tovrel-plan --help lists the options)");
+    } catch (const tovrel::plan::DesignFileError& error) {
+        return Fail(kBadInput, error.what());
+    } catch (const std::exception& error) {
+        return Fail(kFailure, error.what());
+    }
+}

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plan/cli/report.h"
+
+#include <cstdio>
+
+#include "calc/drive_units.h"
+#include "plan/cli/text_table.h"
+#include "plan/csv_export.h"
+#include "plan/gear_train.h"
+#include "plan/input_text.h"
+#include "plan/number_text.h"
+
+namespace tovrel::plan::cli {
+namespace {
+
+constexpr std::string_view kProportional = "motor speed taken as proportional to voltage";
+
+std::string FixedOrEmpty(const std::optional<Extended>& value, int decimals) {
+    return value ? FormatFixed(*value, decimals) : "";
+}
+
+std::optional<Extended> Metres(const std::optional<Extended>& millimetres) {
+    return millimetres ? std::optional<Extended>(*millimetres / kMillimetresPerMetre) : std::nullopt;
+}
+
+std::string ScaleLine(const ResolvedScale& scale) { return scale.text + "; " + ToleranceText(scale.sizeClass); }
+
+std::string WheelLine(const PlanInputs& inputs, const ResolvedInputs& resolved) {
+    std::string line = resolved.modelWheelMm ? FormatFixed(*resolved.modelWheelMm, 2) + " mm" : "-";
+    if (inputs.wheel && !std::holds_alternative<ModelWheel>(*inputs.wheel) && resolved.prototypeWheelMm) {
+        line += " (prototype " + WritePrototypeWheel(*inputs.wheel);
+        if (std::holds_alternative<PrototypeWheelFeetInches>(*inputs.wheel)) {
+            line += " = " + FormatTrimmed(*resolved.prototypeWheelMm, 2) + " mm";
+        }
+        line += ")";
+    }
+    return line;
+}
+
+std::string TargetLine(const ResolvedTarget& target) {
+    const bool mph = target.unit == SpeedUnit::Mph;
+    const std::string given = FormatTrimmed(target.InGivenUnit(), 3) + " " + std::string(SpeedUnitName(target.unit));
+    const SpeedUnit other = mph ? SpeedUnit::Kmh : SpeedUnit::Mph;
+    return given + " = " + FormatFixed(mph ? target.kmh : target.mph, 2) + " " + std::string(SpeedUnitName(other));
+}
+
+std::string MotorLines(const PlanInputs& inputs, const ResolvedMotor& motor) {
+    std::string line = FormatGrouped(motor.topRpm, 0) + " rpm at top speed";
+    if (const auto* noLoad = inputs.motor ? std::get_if<NoLoadMotor>(&*inputs.motor) : nullptr) {
+        line += ": " + FormatTrimmed(noLoad->sharePercent, 2) + " % of " + FormatGrouped(noLoad->noLoadRpm, 0) +
+                " rpm no-load at " + FormatTrimmed(noLoad->ratedVolts, 2) + " V, on " +
+                FormatTrimmed(*motor.supplyVolts, 2) + " V\n           (" + std::string(kProportional) + ")";
+    }
+    return line;
+}
+
+std::string GearingLine(const ResolvedGearing& gearing) {
+    if (gearing.train) return WriteGearTrain(*gearing.train) + " = " + RatioText(gearing.ratio);
+    return RatioText(gearing.ratio);
+}
+
+std::string RowsTable(const Plan& plan) {
+    TextTable table("LRRRRRL");
+    table.AddRow({"", "ratio", "m/min", "mph", "km/h", "% of target", "NEM 661"});
+    for (const PlanRow& row : plan.rows) {
+        table.AddRow({std::string(RowKindName(row.kind)), RatioText(row.ratio),
+                      FixedOrEmpty(Metres(row.modelMmPerMinute), 2), FixedOrEmpty(row.scaleMph, 1),
+                      FixedOrEmpty(row.scaleKmh, 1), FixedOrEmpty(row.percentOfTarget, 1),
+                      row.verdict ? std::string(VerdictName(*row.verdict)) : ""});
+    }
+    return table.Text();
+}
+
+std::string CurveTable(const SpeedCurve& curve, Extended ratio) {
+    const bool volts = curve.axis == CurveAxis::SupplyVolts;
+    std::string text = std::string("Speed against ") + (volts ? "supply voltage" : "throttle") + " at " +
+                       RatioText(ratio) + " (" + std::string(kProportional) + ")\n";
+    TextTable table("RRRR");
+    table.AddRow({volts ? "volts" : "throttle %", "m/min", "mph", "km/h"});
+    for (const CurvePoint& point : curve.points) {
+        table.AddRow({FormatFixed(point.x, volts ? 2 : 0),
+                      FormatFixed(point.modelMmPerMinute / kMillimetresPerMetre, 2), FixedOrEmpty(point.scaleMph, 1),
+                      FixedOrEmpty(point.scaleKmh, 1)});
+    }
+    return text + table.Text();
+}
+
+}  // namespace
+
+std::string OneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n' || c == '\r' || c == '\t') {
+            line += ' ';
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            line += escape;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+std::string WritePlanTable(const PlanInputs& inputs, const Plan& plan) {
+    const ResolvedInputs& resolved = plan.inputs;
+    std::string text = inputs.name.empty() ? "" : OneLine(inputs.name) + "\n\n";
+    const auto line = [&](std::string_view label, const std::string& value) {
+        std::string padded(label);
+        padded.resize(11, ' ');
+        text += padded + value + "\n";
+    };
+    line("Scale", resolved.scale ? ScaleLine(*resolved.scale) : "-");
+    line("Wheel", WheelLine(inputs, resolved));
+    line("Target", resolved.target ? TargetLine(*resolved.target) : "-");
+    line("Motor", resolved.motor ? MotorLines(inputs, *resolved.motor) : "-");
+    line("Gearing", resolved.gearing ? GearingLine(*resolved.gearing) : "none given");
+    text += "\n" + RowsTable(plan);
+    if (plan.curve) text += "\n" + CurveTable(*plan.curve, resolved.gearing->ratio);
+    return text;
+}
+
+std::string WriteSearchTable(const SearchRequest& request, const std::vector<SearchResult>& results) {
+    const auto range = [](const TeethRange& teeth) {
+        return std::to_string(teeth.min) + "-" + std::to_string(teeth.max) + " teeth";
+    };
+    std::string text = "Gear trains near " + RatioText(request.wantedRatio) + ": a worm (1 or 2 starts, worm wheel " +
+                       range(request.wormTeeth) + "), or spur gears (" + range(request.spurTeeth) + ") then a worm.\n" +
+                       "Written driver:driven per stage from the motor; w marks a worm's starts.\n\n";
+    TextTable table("LRRR");
+    table.AddRow({"train", "stages", "ratio", "error %"});
+    for (const SearchResult& result : results) {
+        table.AddRow({WriteGearTrain(result.train), std::to_string(result.train.size()), FormatFixed(result.ratio, 3),
+                      FormatSignedFixed(result.errorPercent, 3)});
+    }
+    return text + table.Text();
+}
+
+std::string WriteSearchCsv(const std::vector<SearchResult>& results) {
+    std::string text = "stages,ratio,error_percent,trains\n";
+    for (const SearchResult& result : results) {
+        text += std::to_string(result.train.size()) + "," + FormatFixed(result.ratio, 3) + "," +
+                FormatFixed(result.errorPercent, 3) + "," + CsvField(WriteGearTrain(result.train)) + "\n";
+    }
+    return text;
+}
+
+}  // namespace tovrel::plan::cli

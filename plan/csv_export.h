@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plan/plan.h"
+
+namespace tovrel::plan {
+
+// What tovrel-plan --csv and the planner's Export CSV write: one or more
+// sections, each a header row and its rows, one blank line between
+// sections, the plan's section first. Numbers with "." and three decimals; a
+// result the inputs do not allow is an empty field. A field that holds a
+// comma, a quote or a line break is quoted (RFC 4180).
+class CsvDocument {
+  public:
+    void AddSection(std::vector<std::string> header);
+    void AddRow(const std::vector<std::string>& fields);  // to the last section
+    std::string Text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+std::string CsvField(std::string_view text);
+
+// The plan's section: "kind,ratio,model_m_min,scale_mph,scale_kmh,
+// percent_of_target,nem661", a row for the ideal ratio, the gearing and each
+// ratio on offer.
+void AddPlanSection(CsvDocument& document, const Plan& plan);
+
+// The whole document for a plan.
+std::string WritePlanCsv(const Plan& plan);
+
+// The name of a row's kind in files and reports: "ideal", "gearing", "offer".
+std::string_view RowKindName(RowKind kind);
+
+}  // namespace tovrel::plan

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plan/fields.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace tovrel::plan {
+namespace {
+
+// One row for each input: what a design file, tovrel-plan and a person call
+// it. In the order of the enumeration, which a check below holds it to.
+constexpr std::array<FieldNames, 24> kFieldNames{{
+    {Field::Name, "name", "--name", "The loco's name"},
+    {Field::Notes, "notes", "--notes", "The notes"},
+    {Field::Scale, "scale", "--scale", "The scale"},
+    {Field::ScaleCustom, "scale.custom", "--scale", "The custom scale"},
+    {Field::Wheel, "wheel", "--prototype-wheel", "The prototype wheel"},
+    {Field::WheelModelMm, "wheel.modelMm", "--wheel-mm", "The model wheel"},
+    {Field::WheelPrototypeFeet, "wheel.prototypeFeet", "--prototype-wheel", "Feet"},
+    {Field::WheelPrototypeInches, "wheel.prototypeInches", "--prototype-wheel", "Inches"},
+    {Field::WheelPrototypeMm, "wheel.prototypeMm", "--prototype-wheel", "The prototype wheel"},
+    {Field::TargetValue, "target.value", "--target", "The target speed"},
+    {Field::Motor, "motor", "the motor", "The motor"},
+    {Field::MotorTopRpm, "motor.topRpm", "--motor-rpm", "The top speed"},
+    {Field::MotorNoLoadRpm, "motor.noLoadRpm", "--no-load", "The no-load speed"},
+    {Field::MotorRatedVolts, "motor.ratedVolts", "--rated-volts", "The rated voltage"},
+    {Field::MotorSupplyVolts, "motor.supplyVolts", "--volts", "The supply voltage"},
+    {Field::MotorSharePercent, "motor.sharePercent", "--share", "The share used"},
+    {Field::GearingRatio, "gearing.ratio", "--ratio", "The overall ratio"},
+    {Field::GearingTrain, "gearing.train", "--train", "The gear train"},
+    {Field::StageDriver, "gearing.train[#].driver", "--train: stage # driver", "Stage #'s driver"},
+    {Field::StageDriven, "gearing.train[#].driven", "--train: stage # driven gear", "Stage #'s driven gear"},
+    {Field::Offer, "offers[#]", "--ratios: ratio #", "Ratio #"},
+    {Field::SearchRatio, "search.ratio", "--search", "The wanted ratio"},
+    {Field::SearchSpurTeeth, "search.teeth", "--teeth", "The spur gear teeth"},
+    {Field::SearchWormTeeth, "search.wormTeeth", "--worm-teeth", "The worm wheel teeth"},
+}};
+
+constexpr bool InEnumerationOrder() {
+    for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
+        if (static_cast<std::size_t>(kFieldNames[i].field) != i) return false;
+    }
+    return true;
+}
+static_assert(InEnumerationOrder(), "kFieldNames has one row per Field, in the enumeration's order");
+
+// The text with each "#" replaced by the number.
+std::string WithIndex(std::string_view text, int number) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '#') {
+            out += std::to_string(number);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A range's end: whole numbers grouped, fractions to as many decimals as
+// they were given with (0.1609344).
+std::string End(double value, const NumberStyle& style) { return FormatGroupedTrimmed(value, 7, style); }
+
+}  // namespace
+
+const FieldNames& NamesOf(Field field) {
+    const auto index = static_cast<std::size_t>(field);
+    if (index >= kFieldNames.size()) throw std::out_of_range("no such field");
+    return kFieldNames[index];
+}
+
+std::string FieldPath(FieldRef where) { return WithIndex(NamesOf(where.field).path, where.index); }
+std::string FieldOption(FieldRef where) { return WithIndex(NamesOf(where.field).option, where.index + 1); }
+std::string FieldName(FieldRef where) { return WithIndex(NamesOf(where.field).name, where.index + 1); }
+
+std::string LimitText(const Limit& limit, const NumberStyle& style) {
+    const std::string min = End(limit.min, style);
+    const std::string max = End(limit.max, style);
+    std::string text;
+    switch (limit.form) {
+        case LimitForm::Plain: text = "from " + min + " to " + max + " " + std::string(limit.unit); break;
+        case LimitForm::Ratio: text = "from " + min + " : 1 to " + max + " : 1"; break;
+        case LimitForm::Scale: text = "from 1:" + min + " to 1:" + max; break;
+    }
+    if (limit.sameIn != nullptr) {
+        text += " (" + End(limit.sameIn->min, style) + " to " + End(limit.sameIn->max, style) + " " +
+                std::string(limit.sameIn->unit) + ")";
+    }
+    return text;
+}
+
+std::string ProblemText(const Problem& problem, const NumberStyle& style) {
+    const auto mustBe = [&] { return "must be " + LimitText(*problem.limit, style); };
+    const std::string value = FormatMessageValue(problem.value, style);
+    switch (problem.kind) {
+        case ProblemKind::OutOfRange: return mustBe();
+        case ProblemKind::TooLong:
+            return "must be at most " + End(problem.limit->max, style) + " " + std::string(problem.limit->unit) +
+                   " long (it has " + FormatGrouped(problem.value, 0, style) + ")";
+        case ProblemKind::NotListed: return "is not in the scale list";
+        case ProblemKind::Negative: return "must not be negative";
+        case ProblemKind::TooLarge: return "is too large";
+        case ProblemKind::InchesWithFeet: return "must be less than 12 when feet are given";
+        case ProblemKind::ModelWheelOutOfRange:
+            return "gives a model wheel of " + value + " mm; the model wheel " + mustBe();
+        case ProblemKind::TopSpeedOutOfRange:
+            return "gives a top speed of " + value + " rpm; the top speed " + mustBe();
+        case ProblemKind::TrainRatioOutOfRange: return "comes to " + value + " : 1; the overall ratio " + mustBe();
+        case ProblemKind::StageCount:
+            return "must have from " + End(problem.limit->min, style) + " to " + End(problem.limit->max, style) +
+                   " stages";
+        case ProblemKind::RangeOutside:
+            return "must lie within " + End(problem.limit->min, style) + "-" + End(problem.limit->max, style) + " " +
+                   std::string(problem.limit->unit);
+        case ProblemKind::RangeReversed: return "must give the fewest teeth first, as MIN-MAX";
+    }
+    return "is wrong";
+}
+
+}  // namespace tovrel::plan

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calc/extended.h"
+#include "plan/number_text.h"
+
+namespace tovrel::plan {
+
+// An input a problem belongs to, so that a window can show the problem at
+// that input, a design file's reader can name its key and the command line
+// its option. Whole inputs (Wheel, Motor, GearingTrain) carry problems that
+// involve several values.
+enum class Field {
+    Name,
+    Notes,
+    Scale,
+    ScaleCustom,
+    Wheel,
+    WheelModelMm,
+    WheelPrototypeFeet,
+    WheelPrototypeInches,
+    WheelPrototypeMm,
+    TargetValue,
+    Motor,
+    MotorTopRpm,
+    MotorNoLoadRpm,
+    MotorRatedVolts,
+    MotorSupplyVolts,
+    MotorSharePercent,
+    GearingRatio,
+    GearingTrain,
+    StageDriver,  // index: the stage, from 0 at the motor
+    StageDriven,
+    Offer,        // index: the ratio on offer
+    SearchRatio,  // the gear search's wanted ratio and tooth ranges
+    SearchSpurTeeth,
+    SearchWormTeeth,
+};
+
+struct FieldRef {
+    Field field;
+    int index = -1;
+    friend bool operator==(const FieldRef&, const FieldRef&) = default;
+};
+
+// What the three places that name an input call it. In each text "#" stands
+// for the index: counted from 0 in a path ("gearing.train[1].driver"), from 1
+// for people ("--train: stage 2 driver", "Stage 2's driver").
+struct FieldNames {
+    Field field;
+    std::string_view path;    // the key in a design file
+    std::string_view option;  // tovrel-plan's option, or the words for a whole input ("the motor")
+    std::string_view name;    // as a sentence about it begins: "The no-load speed"
+};
+
+const FieldNames& NamesOf(Field field);
+
+std::string FieldPath(FieldRef where);    // "motor.noLoadRpm", "gearing.train[1].driven", "offers[2]"
+std::string FieldOption(FieldRef where);  // "--no-load", "--train: stage 2 driven gear"
+std::string FieldName(FieldRef where);    // "The no-load speed", "Stage 2's driven gear"
+
+// How a range's ends are written.
+enum class LimitForm {
+    Plain,  // "from 1 to 200,000 rpm"
+    Ratio,  // "from 0.01 : 1 to 10,000 : 1"
+    Scale,  // "from 1:1 to 1:1,000"
+};
+
+// The range an input must lie in, inclusive. Every input is checked against
+// its range before any arithmetic, so no result divides by zero or overflows.
+struct Limit {
+    double min;
+    double max;
+    std::string_view unit;  // "rpm"; none for ratios and scales
+    LimitForm form = LimitForm::Plain;
+    const Limit* sameIn = nullptr;  // the same range in the unit people know it by, said after it
+
+    bool Contains(double value) const { return value >= min && value <= max; }  // false for NaN
+};
+
+inline constexpr Limit kModelWheelMm{0.1, 1000, "mm"};
+inline constexpr Limit kTargetMph{0.1, 1000, "mph"};
+// The same range in km/h (1 mph = 1.609344 km/h exactly), so a target given
+// in km/h is checked without a rounding step.
+inline constexpr Limit kTargetKmh{0.1609344, 1609.344, "km/h", LimitForm::Plain, &kTargetMph};
+inline constexpr Limit kRpm{1, 200000, "rpm"};
+inline constexpr Limit kVolts{0.1, 100, "V"};
+inline constexpr Limit kSharePercent{1, 100, "%"};
+inline constexpr Limit kTeeth{1, 500, "teeth"};
+inline constexpr Limit kWormStarts{1, 8, "starts"};
+inline constexpr Limit kStages{1, 8, "stages"};
+inline constexpr Limit kRatio{0.01, 10000, "", LimitForm::Ratio};
+inline constexpr Limit kCustomScale{1, 1000, "", LimitForm::Scale};
+// Lengths of texts, in characters (Unicode code points).
+inline constexpr Limit kNameLength{0, 200, "characters"};
+inline constexpr Limit kNotesLength{0, 10000, "characters"};
+
+inline constexpr double kDefaultSharePercent = 75;
+
+// "from 1 to 200,000 rpm"
+std::string LimitText(const Limit& limit, const NumberStyle& style = {});
+
+// What is wrong with an input. The values a message needs travel with it, so
+// that each place words it in its own language and numbers.
+enum class ProblemKind {
+    OutOfRange,            // the value lies outside `limit`
+    TooLong,               // a text longer than `limit` allows; `value` its length
+    NotListed,             // a scale not in the list
+    Negative,              // a prototype size below zero
+    TooLarge,              // a prototype size beyond any number
+    InchesWithFeet,        // 12 inches or more beside feet
+    ModelWheelOutOfRange,  // the prototype wheel at the scale gives `value` mm, outside `limit`
+    TopSpeedOutOfRange,    // the no-load motor gives `value` rpm at top speed, outside `limit`
+    TrainRatioOutOfRange,  // the train comes to `value` : 1, outside `limit`
+    StageCount,            // a train with no stages or more than `limit` allows
+    RangeOutside,          // a range of teeth reaching outside `limit`
+    RangeReversed,         // a range of teeth written largest first
+};
+
+struct Problem {
+    FieldRef where;
+    ProblemKind kind;
+    const Limit* limit = nullptr;
+    Extended value = 0;
+    friend bool operator==(const Problem&, const Problem&) = default;
+};
+
+// The problem in English, as the command line and a design file's reader
+// say it after naming the input: "must be from 1 to 200,000 rpm".
+std::string ProblemText(const Problem& problem, const NumberStyle& style = {});
+
+}  // namespace tovrel::plan

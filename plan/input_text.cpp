@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plan/input_text.h"
+
+#include <array>
+
+#include "plan/number_text.h"
+
+namespace tovrel::plan {
+namespace {
+
+struct Fraction {
+    std::string_view text;  // UTF-8
+    double value;
+};
+constexpr std::array<Fraction, 3> kFractions{{{"\u00BD", 0.5}, {"\u00BC", 0.25}, {"\u00BE", 0.75}}};
+
+struct UnitSpelling {
+    std::string_view text;  // lower case
+    SpeedUnit unit;
+};
+constexpr std::array<UnitSpelling, 3> kSpellings{{
+    {"mph", SpeedUnit::Mph},
+    {"km/h", SpeedUnit::Kmh},
+    {"kmh", SpeedUnit::Kmh},
+}};
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && SameIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+class WheelReader {
+  public:
+    WheelReader(std::string_view text, std::string_view point) : rest_(text), point_(point) {}
+
+    void SkipSpaces() {
+        while (!rest_.empty() && (rest_.front() == ' ' || rest_.front() == '\t')) rest_.remove_prefix(1);
+    }
+
+    bool AtEnd() {
+        SkipSpaces();
+        return rest_.empty();
+    }
+
+    // Digits with an optional decimal part, then an optional vulgar fraction;
+    // or a vulgar fraction alone.
+    std::optional<double> Number() {
+        SkipSpaces();
+        std::size_t length = 0;
+        while (length < rest_.size() && IsDigit(rest_[length])) ++length;
+        bool decimal = false;
+        if (rest_.substr(length).starts_with(point_)) {
+            std::size_t end = length + point_.size();
+            while (end < rest_.size() && IsDigit(rest_[end])) ++end;
+            if (end > length + point_.size()) {
+                length = end;
+                decimal = true;
+            }
+        }
+        double value = 0;
+        if (length > 0) {
+            const std::optional<double> read = ReadNumber(rest_.substr(0, length), point_);
+            if (!read) return std::nullopt;
+            value = *read;
+            rest_.remove_prefix(length);
+        }
+        if (!decimal) {
+            if (const std::optional<double> fraction = VulgarFraction()) return value + *fraction;
+        }
+        return length > 0 ? std::optional<double>(value) : std::nullopt;
+    }
+
+    bool Unit(std::string_view unit) {
+        SkipSpaces();
+        if (!SameIgnoringCase(rest_.substr(0, unit.size()), unit)) return false;
+        rest_.remove_prefix(unit.size());
+        return true;
+    }
+
+  private:
+    std::optional<double> VulgarFraction() {
+        const std::string_view before = rest_;
+        SkipSpaces();
+        for (const Fraction& fraction : kFractions) {
+            if (rest_.starts_with(fraction.text)) {
+                rest_.remove_prefix(fraction.text.size());
+                return fraction.value;
+            }
+        }
+        rest_ = before;
+        return std::nullopt;
+    }
+
+    std::string_view rest_;
+    std::string_view point_;
+};
+
+}  // namespace
+
+std::optional<TargetInput> ReadTargetSpeed(std::string_view text, std::string_view point) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    for (const UnitSpelling& spelling : kSpellings) {
+        if (!EndsWithIgnoringCase(text, spelling.text)) continue;
+        const std::string_view number = text.substr(0, text.size() - spelling.text.size());
+        // The rest must be a number on its own: "60e" + "mph" is no speed.
+        const std::optional<double> value = ReadNumber(number, point);
+        if (!value) return std::nullopt;
+        return TargetInput{*value, spelling.unit};
+    }
+    return std::nullopt;
+}
+
+std::optional<WheelInput> ReadPrototypeWheel(std::string_view text, std::string_view point) {
+    WheelReader reader(text, point);
+    const std::optional<double> first = reader.Number();
+    if (!first) return std::nullopt;
+    if (reader.Unit("mm")) {
+        if (!reader.AtEnd()) return std::nullopt;
+        return PrototypeWheelMm{*first};
+    }
+    if (reader.Unit("in")) {
+        if (!reader.AtEnd()) return std::nullopt;
+        return PrototypeWheelFeetInches{0, *first};
+    }
+    if (!reader.Unit("ft")) return std::nullopt;
+    if (reader.AtEnd()) return PrototypeWheelFeetInches{*first, 0};
+    const std::optional<double> inches = reader.Number();
+    if (!inches || !reader.Unit("in") || !reader.AtEnd()) return std::nullopt;
+    return PrototypeWheelFeetInches{*first, *inches};
+}
+
+std::string WritePrototypeWheel(const WheelInput& wheel) {
+    // Enough decimals for any wheel a builder measures, none when whole.
+    const auto number = [](double value) { return FormatTrimmed(value, 6); };
+    if (const auto* imperial = std::get_if<PrototypeWheelFeetInches>(&wheel)) {
+        if (imperial->feet == 0) return number(imperial->inches) + "in";
+        if (imperial->inches == 0) return number(imperial->feet) + "ft";
+        return number(imperial->feet) + "ft " + number(imperial->inches) + "in";
+    }
+    if (const auto* prototype = std::get_if<PrototypeWheelMm>(&wheel)) return number(prototype->mm) + "mm";
+    return number(std::get<ModelWheel>(wheel).mm) + "mm (model)";
+}
+
+}  // namespace tovrel::plan

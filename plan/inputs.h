@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tovrel::plan {
+
+// What the builder has entered, unchecked. Values are held as doubles, as
+// typed numbers are stored; the arithmetic on them is in extended precision.
+// An input not entered yet is an empty optional.
+
+struct ListedScale {
+    std::size_t index;  // into kScales (calc/scale_table.h)
+    friend bool operator==(const ListedScale&, const ListedScale&) = default;
+};
+struct CustomScale {
+    double ratio;  // 1:ratio
+    friend bool operator==(const CustomScale&, const CustomScale&) = default;
+};
+using ScaleInput = std::variant<ListedScale, CustomScale>;
+
+struct ModelWheel {
+    double mm;
+    friend bool operator==(const ModelWheel&, const ModelWheel&) = default;
+};
+// A prototype's wheel in feet and inches; either part may be 0 ("55in", "4ft").
+struct PrototypeWheelFeetInches {
+    double feet;
+    double inches;
+    friend bool operator==(const PrototypeWheelFeetInches&, const PrototypeWheelFeetInches&) = default;
+};
+struct PrototypeWheelMm {
+    double mm;
+    friend bool operator==(const PrototypeWheelMm&, const PrototypeWheelMm&) = default;
+};
+using WheelInput = std::variant<ModelWheel, PrototypeWheelFeetInches, PrototypeWheelMm>;
+
+enum class SpeedUnit { Mph, Kmh };
+
+constexpr std::string_view SpeedUnitName(SpeedUnit unit) { return unit == SpeedUnit::Mph ? "mph" : "km/h"; }
+
+struct TargetInput {
+    double value;
+    SpeedUnit unit;
+    friend bool operator==(const TargetInput&, const TargetInput&) = default;
+};
+
+struct TopRpmMotor {
+    double topRpm;
+    friend bool operator==(const TopRpmMotor&, const TopRpmMotor&) = default;
+};
+// Speed taken as proportional to voltage: top = no-load × supply ÷ rated × share.
+struct NoLoadMotor {
+    double noLoadRpm;
+    double ratedVolts;
+    std::optional<double> supplyVolts;  // the rated voltage when not given
+    double sharePercent;
+    friend bool operator==(const NoLoadMotor&, const NoLoadMotor&) = default;
+};
+using MotorInput = std::variant<TopRpmMotor, NoLoadMotor>;
+
+// One reduction: a gear or worm on the motor side driving a gear. A worm's
+// driver is its number of starts, a gear's its teeth.
+struct GearStage {
+    int driver;
+    int driven;
+    bool worm;
+    friend bool operator==(const GearStage&, const GearStage&) = default;
+};
+using GearTrain = std::vector<GearStage>;  // in order from the motor
+
+struct OverallRatio {
+    double ratio;  // n : 1
+    friend bool operator==(const OverallRatio&, const OverallRatio&) = default;
+};
+using GearingInput = std::variant<OverallRatio, GearTrain>;
+
+struct PlanInputs {
+    std::optional<ScaleInput> scale;
+    std::optional<WheelInput> wheel;
+    std::optional<TargetInput> target;
+    std::optional<MotorInput> motor;
+    std::optional<GearingInput> gearing;
+    std::vector<double> offers;            // ratios on offer, n : 1
+    SpeedUnit speedUnit = SpeedUnit::Mph;  // the unit scale speeds are shown in
+    std::string name;                      // the loco, "Jinty 3F 0-6-0T" (UTF-8)
+    std::string notes;                     // free text (UTF-8)
+    friend bool operator==(const PlanInputs&, const PlanInputs&) = default;
+};
+
+}  // namespace tovrel::plan

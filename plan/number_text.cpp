@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plan/number_text.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+#include "calc/number_text.h"
+#include "calc/powers_of_ten.h"
+
+namespace tovrel::plan {
+namespace {
+
+// Enough powers for any number of decimals shown.
+constexpr auto kPowersOfTen = PowersOfTen<Extended, 19>();
+
+// The digits of a whole, non-negative extended value, however many: every
+// integer in the extended range prints exactly.
+std::string WholeDigits(Extended whole) {
+    const int length = std::snprintf(nullptr, 0, "%.0Lf", whole);
+    std::string digits(static_cast<std::size_t>(length), '\0');
+    std::snprintf(digits.data(), digits.size() + 1, "%.0Lf", whole);
+    return digits;
+}
+
+std::string Format(Extended value, int decimals, bool grouped, const NumberStyle& style) {
+    const Extended units = DecimalUnits(value, decimals);
+    if (!std::isfinite(units)) return std::isnan(units) ? "nan" : (units < 0 ? "-inf" : "inf");
+    const std::string digits = WholeDigits(std::fabs(units));
+    const auto fraction = static_cast<std::size_t>(decimals);
+    // At least one digit before the point: 5 thousandths are 0.005.
+    const std::size_t width = std::max(digits.size(), fraction + 1);
+    const std::size_t zeros = width - digits.size();
+    const std::size_t integer = width - fraction;
+
+    std::string text;
+    text.reserve(width + width / 3 * style.group.size() + style.point.size() + 1);
+    if (units < 0) text += '-';
+    for (std::size_t i = 0; i < width; ++i) {
+        if (i == integer) text += style.point;
+        if (grouped && i > 0 && i < integer && (integer - i) % 3 == 0) text += style.group;
+        text += i < zeros ? '0' : digits[i - zeros];
+    }
+    return text;
+}
+
+// Trailing zeros of the decimals, then a bare point, dropped.
+std::string Trimmed(std::string text, const NumberStyle& style) {
+    const std::size_t point = text.find(style.point);
+    if (point == std::string::npos) return text;
+    while (text.back() == '0') text.pop_back();
+    if (text.size() == point + style.point.size()) text.resize(point);
+    return text;
+}
+
+}  // namespace
+
+std::optional<double> ReadNumber(std::string_view text, std::string_view point) {
+    const std::optional<Extended> value = ParseNumber(text, point);
+    if (!value || std::fabs(*value) > DBL_MAX) return std::nullopt;
+    return static_cast<double>(*value);
+}
+
+Extended DecimalUnits(Extended value, int decimals) {
+    return std::round(value * kPowersOfTen.at(static_cast<std::size_t>(decimals)));
+}
+
+std::string FormatFixed(Extended value, int decimals, const NumberStyle& style) {
+    return Format(value, decimals, false, style);
+}
+
+std::string FormatSignedFixed(Extended value, int decimals, const NumberStyle& style) {
+    return (DecimalUnits(value, decimals) > 0 ? "+" : "") + FormatFixed(value, decimals, style);
+}
+
+std::string FormatTrimmed(Extended value, int maxDecimals, const NumberStyle& style) {
+    return Trimmed(FormatFixed(value, maxDecimals, style), style);
+}
+
+std::string FormatGrouped(Extended value, int decimals, const NumberStyle& style) {
+    return Format(value, decimals, true, style);
+}
+
+std::string FormatGroupedTrimmed(Extended value, int maxDecimals, const NumberStyle& style) {
+    return Trimmed(FormatGrouped(value, maxDecimals, style), style);
+}
+
+std::string FormatMessageValue(Extended value, const NumberStyle& style) {
+    if (std::fabs(value) < 1000) return FormatFixed(value, 3, style);
+    if (std::fabs(value) < 1e24L) return FormatGrouped(value, 0, style);
+    return FormatNumber(value, 0, style.point);
+}
+
+std::string RatioText(Extended ratio, const NumberStyle& style) {
+    const int decimals = ratio >= 10 ? 1 : ratio >= 1 ? 2 : 3;
+    return FormatFixed(ratio, decimals, style) + " : 1";
+}
+
+}  // namespace tovrel::plan

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calc/extended.h"
+
+namespace tovrel::plan {
+
+// The symbols numbers are written with: "." and "," on the command line and
+// in files, the locale's in a window. Each is one character (UTF-8).
+struct NumberStyle {
+    std::string_view point = ".";
+    std::string_view group = ",";
+};
+
+// A typed number (sign, digits, the style's decimal point, an exponent;
+// spaces around), stored as a double. Empty when the text is no number or
+// its value lies beyond the double range.
+std::optional<double> ReadNumber(std::string_view text, std::string_view point = ".");
+
+// A value as it is shown with a fixed number of decimals, counted in units
+// of the last decimal (40.0894 with 3 decimals is 40089), half away from
+// zero. Comparisons "as shown" use this, and FormatFixed writes exactly it.
+Extended DecimalUnits(Extended value, int decimals);
+
+// "40.089": fixed decimals, no group separators, no sign on a value shown
+// as zero.
+std::string FormatFixed(Extended value, int decimals, const NumberStyle& style = {});
+
+// As FormatFixed with at most maxDecimals, trailing zeros and a bare point
+// dropped: "76.2", "55", "7.25".
+std::string FormatTrimmed(Extended value, int maxDecimals, const NumberStyle& style = {});
+
+// As FormatFixed, with "+" before a value above zero as shown: "+0.125",
+// "-0.500", "0.000".
+std::string FormatSignedFixed(Extended value, int decimals, const NumberStyle& style = {});
+
+// "200,000" / "7,350.5": as FormatFixed, with the group separator between
+// thousands.
+std::string FormatGrouped(Extended value, int decimals, const NumberStyle& style = {});
+
+// As FormatGrouped, trimmed as FormatTrimmed: "1,609.344", "0.1".
+std::string FormatGroupedTrimmed(Extended value, int maxDecimals, const NumberStyle& style = {});
+
+// A worked-out value in a message, as far as it is useful to see it: three
+// decimals below 1,000, grouped whole numbers below 10^24, and past that the
+// calculator's scientific form ("1E70"), which says more than the digits.
+std::string FormatMessageValue(Extended value, const NumberStyle& style = {});
+
+// "26.7 : 1": one decimal from 10 up, two from 1, three below.
+std::string RatioText(Extended ratio, const NumberStyle& style = {});
+
+}  // namespace tovrel::plan

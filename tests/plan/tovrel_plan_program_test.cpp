@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built tovrel-plan, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "plan/design_file.h"
+#include "plan_fixtures.h"
+#include "temp_folder.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace plan_test;
+
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun RunPlan(const std::vector<std::string>& arguments, const std::string& stdoutPath = "") {
+    TempFolder folder;
+    const std::string out = stdoutPath.empty() ? folder.File("out") : stdoutPath;
+    const std::string err = folder.File("err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> all{TOVREL_PLAN_PROGRAM};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, TOVREL_PLAN_PROGRAM, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {-1, "", "cannot start " TOVREL_PLAN_PROGRAM};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), stdoutPath.empty() ? ReadText(out) : "",
+            ReadText(err)};
+}
+
+const std::vector<std::string> kWorkedExample{
+    "--scale", "1:76.2", "--prototype-wheel", "4ft7in", "--target", "60mph", "--motor-rpm", "9800", "--ratio", "40"};
+const std::vector<std::string> kWorkedExampleNoLoad{
+    "--scale",       "1:76.2", "--prototype-wheel", "4ft7in", "--target", "60mph", "--no-load", "9800",
+    "--rated-volts", "12",     "--share",           "75",     "--ratio",  "40"};
+
+std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+TEST(CommandLine, TheWorkedExampleAsATable) {
+    const ProgramRun run = RunPlan(kWorkedExample);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, R"out(Scale      4mm (1:76.2); NEM 661 class H0: up to 30 % over the target
+Wheel      18.33 mm (prototype 4ft 7in = 1397 mm)
+Target     60 mph = 96.56 km/h
+Motor      9,800 rpm at top speed
+Gearing    40.0 : 1
+
+            ratio  m/min   mph  km/h  % of target  NEM 661
+ideal    26.7 : 1  21.12  60.0  96.6        100.0  within
+gearing  40.0 : 1  14.11  40.1  64.5         66.8  slow
+
+Speed against throttle at 40.0 : 1 (motor speed taken as proportional to voltage)
+throttle %  m/min   mph  km/h
+         0   0.00   0.0   0.0
+         5   0.71   2.0   3.2
+        10   1.41   4.0   6.5
+        15   2.12   6.0   9.7
+        20   2.82   8.0  12.9
+        25   3.53  10.0  16.1
+        30   4.23  12.0  19.4
+        35   4.94  14.0  22.6
+        40   5.64  16.0  25.8
+        45   6.35  18.0  29.0
+        50   7.06  20.0  32.3
+        55   7.76  22.0  35.5
+        60   8.47  24.1  38.7
+        65   9.17  26.1  41.9
+        70   9.88  28.1  45.2
+        75  10.58  30.1  48.4
+        80  11.29  32.1  51.6
+        85  11.99  34.1  54.8
+        90  12.70  36.1  58.1
+        95  13.41  38.1  61.3
+       100  14.11  40.1  64.5
+)out");
+}
+
+TEST(CommandLine, TheLocosNameHeadsTheTable) {
+    TempFolder folder;
+    const std::string design = folder.File("jinty.tovrelplan");
+    PlanInputs named = WorkedExample();
+    // Line breaks become spaces; a control character is shown, not sent to the terminal.
+    named.name = "Jinty 3F\n0-6-0T \x1B[31mred";
+    named.notes = "not in the table";
+    WriteDesignFile(design, named);
+    const ProgramRun run = RunPlan({design});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("Jinty 3F 0-6-0T \\x1B[31mred\n\nScale      4mm (1:76.2)", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.find("not in the table"), std::string::npos);
+}
+
+TEST(CommandLine, TheNoLoadMotorSaysItIsTakenAsProportionalToVoltage) {
+    const ProgramRun run = RunPlan(kWorkedExampleNoLoad);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Motor      7,350 rpm at top speed: 75 % of 9,800 rpm no-load at 12 V, on 12 V\n"
+                           "           (motor speed taken as proportional to voltage)\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("ideal    20.0 : 1  21.12  60.0  96.6        100.0  within\n"
+                           "gearing  40.0 : 1  10.58  30.1  48.4         50.1  slow\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Speed against supply voltage at 40.0 : 1"), std::string::npos);
+    EXPECT_NE(run.out.find("\nvolts  m/min   mph  km/h\n 0.00   0.00   0.0   0.0\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n12.00  10.58  30.1  48.4\n"), std::string::npos) << run.out;
+}
+
+TEST(CommandLine, CsvWithThreeDecimalsAndARowPerRatio) {
+    ProgramRun run = RunPlan(With(kWorkedExample, {"--csv"}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
+              "ideal,26.725,21.120,60.000,96.561,100.000,within\n"
+              "gearing,40.000,14.111,40.088,64.515,66.813,slow\n");
+    run = RunPlan(With(kWorkedExampleNoLoad, {"--csv", "--ratios", "20,15.5,13"}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
+              "ideal,20.044,21.120,60.000,96.561,100.000,within\n"
+              "gearing,40.000,10.583,30.066,48.387,50.110,slow\n"
+              "offer,20.000,21.166,60.132,96.773,100.220,within\n"
+              "offer,15.500,27.312,77.590,124.869,129.316,within\n"
+              "offer,13.000,32.564,92.511,148.882,154.185,fast\n");
+}
+
+TEST(CommandLine, KilometresPerHourAndAWormTrain) {
+    const ProgramRun run = RunPlan({"--scale", "h0", "--wheel-mm", "14", "--target", "96 km/h", "--motor-rpm", "12000",
+                                    "--train", "w1:38,12:24", "--csv"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
+              "ideal,28.698,18.391,59.652,96.000,100.000,within\n"
+              "gearing,76.000,6.945,22.525,36.251,37.761,slow\n");
+}
+
+TEST(CommandLine, SearchResultsInsteadOfThePlan) {
+    ProgramRun run = RunPlan({"--search", "38", "--csv"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(0, run.out.find("2,38.000,0.000,\"10:20")),
+              "stages,ratio,error_percent,trains\n"
+              "1,38.000,0.000,w1:38\n"
+              "2,38.000,0.000,\"10:19,w1:20\"\n");
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 21);
+
+    run = RunPlan({"--search", "40", "--teeth", "20-20", "--worm-teeth", "39-41"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("train  stages   ratio  error %\n"
+                           "w1:40       1  40.000    0.000\n"
+                           "w1:39       1  39.000   -2.500\n"
+                           "w1:41       1  41.000   +2.500\n"),
+              std::string::npos)
+        << run.out;
+    // With a plan's inputs given as well, the search is what is shown.
+    run = RunPlan(With(kWorkedExample, {"--search", "26.7", "--csv"}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("stages,ratio,error_percent,trains\n", 0), 0u);
+}
+
+TEST(CommandLine, ADesignFileWithOptionsOverIt) {
+    TempFolder folder;
+    const std::string path = folder.File("jinty.tovrelplan");
+    PlanInputs design = WorkedExampleNoLoad();
+    design.gearing = GearTrain{{1, 38, true}};
+    WriteDesignFile(path, design);
+
+    ProgramRun run = RunPlan({path, "--csv"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
+              "ideal,20.044,21.120,60.000,96.561,100.000,within\n"
+              "gearing,38.000,11.140,31.648,50.933,52.747,slow\n");
+    // --volts changes only the supply: 9,800 × 6 ÷ 12 × 75 % = 3,675 rpm, half the speed.
+    run = RunPlan({path, "--volts", "6", "--ratio", "40", "--csv"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
+              "ideal,10.022,21.120,60.000,96.561,100.000,within\n"
+              "gearing,40.000,5.292,15.033,24.193,25.055,slow\n");
+}
+
+TEST(CommandLine, BadInputExitsWithStatusTwoAndAMessage) {
+    TempFolder folder;
+    const std::string bad = folder.File("bad.tovrelplan");
+    WriteText(bad, "{\"format\": \"tovrel-plan\", \"version\": 1}");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{"--bogus"}, "tovrel-plan: The following argument was not expected: --bogus\n"
+                      "(tovrel-plan --help lists the options)\n"},
+        {With(kWorkedExample, {"--share", "50"}),
+         "tovrel-plan: --motor-rpm excludes --share\n(tovrel-plan --help lists the options)\n"},
+        {{"--scale", "1:76.2", "--wheel-mm", "0", "--target", "60mph", "--motor-rpm", "9800"},
+         "tovrel-plan: --wheel-mm: must be from 0.1 to 1,000 mm\n(tovrel-plan --help lists the options)\n"},
+        {{bad}, "tovrel-plan: " + bad + ": scale: is missing\n"},
+        {{folder.File("none.tovrelplan")},
+         "tovrel-plan: " + folder.File("none.tovrelplan") + ": No such file or directory\n"},
+        {{}, "tovrel-plan: no scale: give --scale\n(tovrel-plan --help lists the options)\n"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ProgramRun run = RunPlan(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.message);
+    }
+}
+
+TEST(CommandLine, HelpListsTheScales) {
+    const ProgramRun run = RunPlan({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Usage: tovrel-plan [OPTIONS] [design]"), std::string::npos) << run.out;
+    for (const tovrel::Scale& scale : tovrel::kScales)
+        EXPECT_NE(run.out.find(scale.text), std::string::npos) << scale.text;
+}
+
+TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
+    const ProgramRun run = RunPlan(kWorkedExample, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tovrel-plan: cannot write the output: No space left on device\n");
+}
+
+}  // namespace

@@ -375,6 +375,33 @@ std::string WriteDesignText(const PlanInputs& inputs) {
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+std::string DesignFileName(std::string_view locoName) {
+    std::string name;
+    for (const char c : locoName) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/') {
+            name += '-';
+        } else if (byte < 0x20 || byte == 0x7F) {
+            name += ' ';  // a line break in the name, most likely
+        } else {
+            name += c;
+        }
+    }
+    // Leading dots would hide the file; trailing ones and spaces are lost by
+    // some file systems.
+    const std::size_t first = name.find_first_not_of(" .");
+    if (first == std::string::npos) return "";
+    name = name.substr(first, name.find_last_not_of(" .") - first + 1);
+    // Room for the extension within 255 bytes, cut between characters.
+    const std::size_t room = 255 - kDesignFileExtension.size();
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return name + std::string(kDesignFileExtension);
+}
+
 void WriteDesignFile(const std::string& path, const PlanInputs& inputs) {
     const std::vector<Problem> problems = FindProblems(inputs);
     if (!problems.empty()) {

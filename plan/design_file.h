@@ -51,6 +51,12 @@ PlanInputs ReadDesignText(std::string_view text, std::string_view name);
 PlanInputs ReadDesignFile(const std::string& path);
 
 std::string WriteDesignText(const PlanInputs& inputs);
+
+// The file name a design with this loco's name is offered under,
+// "Jinty 3F 0-6-0T.tovrelplan": the name with "/" and control characters
+// made spaces or dashes, spaces and dots trimmed from its ends, cut to fit a
+// file system's 255 bytes; empty when nothing of the name is left.
+std::string DesignFileName(std::string_view locoName);
 // Refuses inputs that would not read back (a value out of range), and
 // replaces the file atomically (see WriteFileAtomically).
 void WriteDesignFile(const std::string& path, const PlanInputs& inputs);

@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "plan/plan.h"
-#include "planner/locale_text.h"
+#include "planner/locale_numbers.h"
 
 namespace tovrel::planner {
 
@@ -33,8 +33,10 @@ struct ChartBand {
 // missing.
 struct ChartData {
     QString message;
+    QString xQuantity;  // "supply voltage", "throttle"
     QString xTitle;
     double xMax = 100;
+    QString yUnit;  // "mph"
     QString yTitle;
     double yMax = 1;  // the highest speed drawn
     std::optional<ChartLine> gearing;
@@ -43,9 +45,9 @@ struct ChartData {
     std::optional<ChartBand> band;
 };
 
-ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const LocaleText& numbers);
+ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const LocaleNumbers& numbers);
 
 // The chart in words, for a screen reader: each line's speed at full.
-QString DescribeChart(const ChartData& data, const LocaleText& numbers);
+QString DescribeChart(const ChartData& data, const LocaleNumbers& numbers);
 
 }  // namespace tovrel::planner

@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "planner/planner_messages.h"
-
 namespace tovrel::planner {
 namespace {
 
@@ -16,11 +14,7 @@ const QString kRecentFilesKey = QStringLiteral("recentFiles");
 
 DesignDocument::DesignDocument(QObject* parent) : QObject(parent) {}
 
-QString DesignDocument::DisplayName() const {
-    return path_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path_).fileName();
-}
-
-QString DesignDocument::WindowTitle() const { return DisplayName() + QStringLiteral("[*] \u2014 ") + kPlannerName; }
+QString DesignDocument::DisplayName() const { return path_.isEmpty() ? tr("Untitled") : QFileInfo(path_).fileName(); }
 
 void DesignDocument::SetUntitled(const plan::PlanInputs& inputs) {
     path_.clear();

@@ -22,7 +22,6 @@ class DesignDocument : public QObject {
 
     const QString& path() const { return path_; }
     QString DisplayName() const;  // the file's name, or "Untitled"
-    QString WindowTitle() const;  // "jinty.tovrelplan[*] — Tovrel Planner"
 
     void SetUntitled(const plan::PlanInputs& inputs);
     // After a design is opened from the file or saved to it.

@@ -6,11 +6,11 @@
 namespace tovrel::planner {
 namespace {
 
-bool CommaIsDecimal(const LocaleText& numbers) { return numbers.DecimalPoint() == QLatin1String(","); }
+bool CommaIsDecimal(const LocaleNumbers& numbers) { return numbers.DecimalPoint() == QLatin1String(","); }
 
 }  // namespace
 
-OffersReading ReadOffers(const QString& text, const LocaleText& numbers) {
+OffersReading ReadOffers(const QString& text, const LocaleNumbers& numbers) {
     static const QRegularExpression withComma(QStringLiteral(R"([,;\s]+)"));
     static const QRegularExpression withoutComma(QStringLiteral(R"([;\s]+)"));
     OffersReading reading;
@@ -26,7 +26,7 @@ OffersReading ReadOffers(const QString& text, const LocaleText& numbers) {
     return reading;
 }
 
-QString WriteOffers(const std::vector<double>& ratios, const LocaleText& numbers) {
+QString WriteOffers(const std::vector<double>& ratios, const LocaleNumbers& numbers) {
     QStringList texts;
     for (const double ratio : ratios) texts << numbers.Editable(ratio);
     return texts.join(CommaIsDecimal(numbers) ? QStringLiteral("; ") : QStringLiteral(", "));

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "planner/locale_text.h"
+#include "planner/locale_numbers.h"
 
 namespace tovrel::planner {
 
@@ -19,7 +19,7 @@ struct OffersReading {
     QStringList notNumbers;  // the parts that are no number
 };
 
-OffersReading ReadOffers(const QString& text, const LocaleText& numbers);
-QString WriteOffers(const std::vector<double>& ratios, const LocaleText& numbers);
+OffersReading ReadOffers(const QString& text, const LocaleNumbers& numbers);
+QString WriteOffers(const std::vector<double>& ratios, const LocaleNumbers& numbers);
 
 }  // namespace tovrel::planner

@@ -4,14 +4,14 @@
 #include <QGuiApplication>
 #include <QIcon>
 
-#include "planner/planner_messages.h"
-
 namespace tovrel::planner {
 
+QString PlannerName() { return QStringLiteral("Tovrel Planner"); }
+
 void NameApplication() {
-    // Not a display name: Qt would add that to every window title, which
-    // already ends with the planner's name.
-    QCoreApplication::setApplicationName(kPlannerName);
+    QCoreApplication::setApplicationName(PlannerName());
+    // Qt ends every window title with it: "jinty.tovrelplan — Tovrel Planner".
+    QGuiApplication::setApplicationDisplayName(PlannerName());
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tovrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.tovrel.planner"));

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 namespace tovrel::planner {
+
+// The planner's name: the caption of its message boxes and the end of its
+// window title.
+QString PlannerName();
 
 // The planner's names, before the application object exists: its name and
 // version (--version, message captions), the organisation its settings are

@@ -8,8 +8,8 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include "planner/dialogs.h"
 #include "planner/planner_application.h"
-#include "planner/planner_messages.h"
 #include "planner/planner_window.h"
 
 int main(int argc, char* argv[]) {
@@ -46,6 +46,6 @@ int main(int argc, char* argv[]) {
     std::optional<QString> problem;
     if (!files.isEmpty()) problem = window.LoadDesign(files.first());
     window.show();
-    if (problem) ShowMessage(&window, *problem, QMessageBox::Warning);  // then the empty design
+    if (problem) window.dialogs().Tell(*problem, QMessageBox::Warning);  // then the empty design
     return app.exec();
 }

@@ -3,13 +3,14 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include <QMainWindow>
 #include <QString>
 
-#include "planner/inputs_form.h"
-#include "planner/locale_text.h"
+#include "plan/plan.h"
+#include "planner/dialogs.h"
+
+class QSessionManager;
 
 namespace Ui {
 class PlannerWindow;
@@ -18,33 +19,39 @@ class PlannerWindow;
 namespace tovrel::planner {
 
 class DesignDocument;
-class ResultsModel;
-class SearchPanel;
 
-// The planner's window. It only joins the parts: the inputs form gives the
-// planning core its inputs, and the plan goes to the results table, the
-// chart and the gear search's default; every change is planned again at
-// once. The File and Help menus are its own.
+// The planner's window. It joins the panels: what the inputs panel holds is
+// planned at once, and the plan goes to the results panel, the chart and
+// the gear search. The File and Help menus are its own; the questions they
+// ask go through `dialogs` (the desktop's real dialogs unless a test gives
+// its own).
 class PlannerWindow : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit PlannerWindow(QWidget* parent = nullptr);
+    explicit PlannerWindow(std::unique_ptr<Dialogs> dialogs = nullptr, QWidget* parent = nullptr);
     ~PlannerWindow() override;
 
     // Opens a design from a file. On failure the design on screen stays as it
     // was and the message (naming the file and the problem) is returned.
     std::optional<QString> LoadDesign(const QString& path);
 
+    // Unsaved changes: asks whether to save them, and saves if the user
+    // wants; false when the user cancels or the save fails (Qt's maybeSave).
+    bool MaybeSave();
+
+    Dialogs& dialogs() const { return *dialogs_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
-    void Recompute();
+    void Replan();
     void ShowTitle();
     void ShowRecentFiles();
     bool IsModified() const;
+    void CommitData(QSessionManager& manager);
 
     void NewDesign();
     void OpenDesign();
@@ -55,20 +62,10 @@ class PlannerWindow : public QMainWindow {
     void ExportCsv();
     void OpenHelp();
     void ShowAbout();
-    // Unsaved changes: asks, and saves if the user wants; false when the user
-    // cancels or the save fails.
-    bool ChangesSettled();
-    QString ChooseFile(bool save, const QString& caption, const QString& filter, const QString& suffix,
-                       const QString& suggested);
 
     std::unique_ptr<Ui::PlannerWindow> ui_;
-    LocaleText numbers_;
-    InputsForm* form_;
-    ResultsModel* results_;
-    SearchPanel* search_;
+    std::unique_ptr<Dialogs> dialogs_;
     DesignDocument* document_;
-    FormReading reading_;                 // the inputs as last read
-    std::vector<ShownProblem> problems_;  // what stands in the way of saving
     bool splitterPlaced_ = false;
 };
 

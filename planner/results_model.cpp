@@ -4,25 +4,23 @@
 #include <QFont>
 
 #include "calc/drive_units.h"
-#include "plan/nem661.h"
-#include "plan/input_text.h"
-#include "desktop/qt_text.h"
+#include "planner/plan_words.h"
 
 namespace tovrel::planner {
 namespace {
 
 QString KindText(plan::RowKind kind) {
     switch (kind) {
-        case plan::RowKind::Ideal: return QStringLiteral("Ideal");
-        case plan::RowKind::Gearing: return QStringLiteral("Gearing");
-        case plan::RowKind::Offer: return QStringLiteral("On offer");
+        case plan::RowKind::Ideal: return ResultsModel::tr("Ideal");
+        case plan::RowKind::Gearing: return ResultsModel::tr("Gearing");
+        case plan::RowKind::Offer: return ResultsModel::tr("On offer");
     }
     return {};
 }
 
 }  // namespace
 
-ResultsModel::ResultsModel(const LocaleText& numbers, QObject* parent)
+ResultsModel::ResultsModel(const LocaleNumbers& numbers, QObject* parent)
     : QAbstractTableModel(parent), numbers_(numbers) {}
 
 QColor ResultsModel::VerdictColour(plan::Verdict verdict) {
@@ -66,7 +64,7 @@ QString ResultsModel::Text(const plan::PlanRow& row, int column) const {
             return row.modelMmPerMinute ? numbers_.Fixed(*row.modelMmPerMinute / kMillimetresPerMetre, 2) : QString();
         case kScaleSpeed: return shown(unit_ == plan::SpeedUnit::Mph ? row.scaleMph : row.scaleKmh, 1);
         case kPercent: return shown(row.percentOfTarget, 1);
-        case kVerdict: return row.verdict ? ToQString(plan::VerdictName(*row.verdict)) : QString();
+        case kVerdict: return row.verdict ? VerdictWords(*row.verdict) : QString();
     }
     return {};
 }
@@ -103,11 +101,11 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
         case kKind: return QString();
-        case kRatio: return QStringLiteral("Ratio");
-        case kModelSpeed: return QStringLiteral("Model m/min");
-        case kScaleSpeed: return QStringLiteral("Scale ") + ToQString(plan::SpeedUnitName(unit_));
-        case kPercent: return QStringLiteral("% of target");
-        case kVerdict: return QStringLiteral("NEM 661");
+        case kRatio: return tr("Ratio");
+        case kModelSpeed: return tr("Model m/min");
+        case kScaleSpeed: return tr("Scale %1").arg(SpeedUnitWords(unit_));
+        case kPercent: return tr("% of target");
+        case kVerdict: return tr("NEM 661");
     }
     return {};
 }

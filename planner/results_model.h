@@ -7,7 +7,7 @@
 #include <QColor>
 
 #include "plan/plan.h"
-#include "planner/locale_text.h"
+#include "planner/locale_numbers.h"
 
 namespace tovrel::planner {
 
@@ -22,7 +22,7 @@ class ResultsModel : public QAbstractTableModel {
   public:
     enum Column { kKind, kRatio, kModelSpeed, kScaleSpeed, kPercent, kVerdict, kColumns };
 
-    explicit ResultsModel(const LocaleText& numbers, QObject* parent = nullptr);
+    explicit ResultsModel(const LocaleNumbers& numbers, QObject* parent = nullptr);
 
     void SetPlan(const plan::Plan& plan, plan::SpeedUnit unit);
 
@@ -36,7 +36,7 @@ class ResultsModel : public QAbstractTableModel {
   private:
     QString Text(const plan::PlanRow& row, int column) const;
 
-    const LocaleText& numbers_;
+    const LocaleNumbers& numbers_;
     std::vector<plan::PlanRow> rows_;
     plan::SpeedUnit unit_ = plan::SpeedUnit::Mph;
 };

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include <QObject>
+#include <QWidget>
 
 #include "calc/extended.h"
 #include "plan/gear_search.h"
-#include "planner/locale_text.h"
+#include "planner/locale_numbers.h"
 
 namespace Ui {
-class PlannerWindow;
+class SearchPanel;
 }
 
 namespace tovrel::planner {
@@ -20,11 +21,12 @@ namespace tovrel::planner {
 // tooth ranges, the list of trains found and the button that makes the
 // chosen one the design's gearing. It runs only when asked (the Search
 // button, or Enter in one of its fields), never while the user types.
-class SearchPanel : public QObject {
+class SearchPanel : public QWidget {
     Q_OBJECT
 
   public:
-    SearchPanel(Ui::PlannerWindow& ui, const LocaleText& numbers, QObject* parent = nullptr);
+    explicit SearchPanel(QWidget* parent = nullptr);
+    ~SearchPanel() override;
 
     // The ratio searched for when none is typed.
     void SetIdeal(std::optional<Extended> ideal);
@@ -40,8 +42,8 @@ class SearchPanel : public QObject {
     void ShowResults();
     void UseChosen();
 
-    Ui::PlannerWindow& ui_;
-    const LocaleText& numbers_;
+    std::unique_ptr<Ui::SearchPanel> ui_;
+    LocaleNumbers numbers_;
     std::optional<Extended> ideal_;
     std::vector<plan::SearchResult> results_;
 };

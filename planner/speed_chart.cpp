@@ -82,7 +82,7 @@ SpeedChart::SpeedChart(QWidget* parent) : QChartView(parent) {
     bandLine_ = AddLine(QStringLiteral("bandLine"), Pen(kBandColour, 3));
     ideal_ = AddLine(QStringLiteral("idealSeries"), Pen(kIdealColour, 2, Qt::DashLine));
     gearing_ = AddLine(QStringLiteral("gearingSeries"), Pen(kGearingColour, 3));
-    Show(ChartData{});
+    SetData(ChartData{});
 }
 
 QLineSeries* SpeedChart::AddLine(const QString& objectName, const QPen& pen) {
@@ -95,14 +95,19 @@ QLineSeries* SpeedChart::AddLine(const QString& objectName, const QPen& pen) {
     return series;
 }
 
-void SpeedChart::Place(QAbstractSeries* series, bool visible) {
-    if (series->isVisible() == visible && series->property("placed").toBool()) return;
+void SpeedChart::ShowSeries(QAbstractSeries* series, bool visible) {
+    // Both leave things as they are when nothing changes.
     series->setVisible(visible);
     for (QLegendMarker* marker : chart()->legend()->markers(series)) marker->setVisible(visible);
-    series->setProperty("placed", true);
 }
 
-void SpeedChart::Show(const ChartData& data) {
+void SpeedChart::ShowPlan(const plan::Plan& plan, plan::SpeedUnit unit) {
+    const ChartData data = BuildChartData(plan, unit, numbers_);
+    SetData(data);
+    setAccessibleDescription(DescribeChart(data, numbers_));
+}
+
+void SpeedChart::SetData(const ChartData& data) {
     const bool drawn = data.message.isEmpty();
     if (chart()->title() != data.message) chart()->setTitle(data.message);
     xAxis_->setVisible(drawn);
@@ -117,7 +122,7 @@ void SpeedChart::Show(const ChartData& data) {
             series->setName(line->name);
             Replace(series, line->points);
         }
-        Place(series, line.has_value());
+        ShowSeries(series, line.has_value());
     };
     show(gearing_, data.gearing);
     show(ideal_, data.ideal);
@@ -141,8 +146,8 @@ void SpeedChart::Show(const ChartData& data) {
         bandArea_->setName(data.band->name);
         bandLine_->setName(data.band->name);
     }
-    Place(bandArea_, band);
-    Place(bandLine_, bandLine);
+    ShowSeries(bandArea_, band);
+    ShowSeries(bandLine_, bandLine);
 }
 
 }  // namespace tovrel::planner

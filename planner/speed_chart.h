@@ -22,11 +22,14 @@ class SpeedChart : public QChartView {
   public:
     explicit SpeedChart(QWidget* parent = nullptr);
 
-    void Show(const ChartData& data);
+    // The plan drawn in the unit, and said in words for a screen reader.
+    void ShowPlan(const plan::Plan& plan, plan::SpeedUnit unit);
+    void SetData(const ChartData& data);
 
   private:
     QLineSeries* AddLine(const QString& objectName, const QPen& pen);
-    void Place(QAbstractSeries* series, bool visible);
+    // A series and its legend entry shown or hidden together.
+    void ShowSeries(QAbstractSeries* series, bool visible);
 
     QValueAxis* xAxis_;
     QValueAxis* yAxis_;
@@ -37,6 +40,7 @@ class SpeedChart : public QChartView {
     QAreaSeries* bandArea_;
     QLineSeries* bandLine_;  // the band at 0 %
     std::vector<QLineSeries*> offers_;
+    LocaleNumbers numbers_;
 };
 
 }  // namespace tovrel::planner

@@ -21,7 +21,8 @@ class CountDelegate : public QStyledItemDelegate {
         auto* editor = new QSpinBox(parent);
         editor->setRange(0, 99999);
         editor->setFrame(false);
-        editor->setAccessibleName(index.column() == StageTable::kDriver ? QStringLiteral("Driver") : "Driven teeth");
+        editor->setAccessibleName(index.column() == StageTable::kDriver ? StageTable::tr("Driver")
+                                                                        : StageTable::tr("Driven teeth"));
         return editor;
     }
 };
@@ -32,10 +33,10 @@ constexpr plan::GearStage kLaterStage{12, 24, false};
 }  // namespace
 
 StageTable::StageTable(QWidget* parent) : QTableWidget(0, 3, parent) {
-    setHorizontalHeaderLabels({QStringLiteral("Driver"), QStringLiteral("Driven"), QStringLiteral("Worm")});
-    horizontalHeaderItem(kDriver)->setToolTip(QStringLiteral("Teeth of the driving gear, or the worm's starts"));
-    horizontalHeaderItem(kDriven)->setToolTip(QStringLiteral("Teeth of the driven gear"));
-    horizontalHeaderItem(kWorm)->setToolTip(QStringLiteral("Whether the driver is a worm"));
+    setHorizontalHeaderLabels({tr("Driver"), tr("Driven"), tr("Worm")});
+    horizontalHeaderItem(kDriver)->setToolTip(tr("Teeth of the driving gear, or the worm's starts"));
+    horizontalHeaderItem(kDriven)->setToolTip(tr("Teeth of the driven gear"));
+    horizontalHeaderItem(kWorm)->setToolTip(tr("Whether the driver is a worm"));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);

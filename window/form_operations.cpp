@@ -2,10 +2,11 @@
 #include "window/form_operations.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 
-#include "window/message_boxes.h"
 #include "desktop/qt_text.h"
+#include "window/message_boxes.h"
 #include "window/scale_box.h"
 
 namespace tovrel {
@@ -25,6 +26,9 @@ bool FormOperations::IsLocked(Lock lock) const { return lockBoxes_[static_cast<s
 
 int FormOperations::SelectedScaleHundredths() const { return scaleBox_.SelectedData(); }
 
-void FormOperations::ShowMessage(std::string_view text) { ShowPlainMessage(ToQString(text)); }
+void FormOperations::ShowMessage(std::string_view text) {
+    // The core's messages, in the user's language once there is a translation.
+    ShowPlainMessage(QCoreApplication::translate("tovrel::Recalculate", std::string(text).c_str()));
+}
 
 }  // namespace tovrel

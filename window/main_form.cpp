@@ -18,12 +18,12 @@
 
 #include "calc/recalculate.h"
 #include "calc/scale_table.h"
+#include "desktop/help_opener.h"
+#include "desktop/qt_text.h"
 #include "ui_main_form.h"
 #include "window/form_operations.h"
-#include "desktop/help_opener.h"
 #include "window/layout_font.h"
 #include "window/message_boxes.h"
-#include "desktop/qt_text.h"
 #include "window/value_edit.h"
 
 TMainForm* MainForm = nullptr;
@@ -199,8 +199,7 @@ void TMainForm::Faulhaber08161Click(QAction* sender) {
 }
 
 void TMainForm::About1Click() {
-    tovrel::ShowPlainMessage(
-        QStringLiteral("Tovrel 1.0 by the Tovrel developers, 2026\r\nhttps://tovrel.example.org/"));
+    tovrel::ShowPlainMessage(tr("Tovrel 1.0 by the Tovrel developers, 2026\r\nhttps://tovrel.example.org/"));
 }
 
 void TMainForm::Index1Click() {

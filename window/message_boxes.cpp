@@ -51,7 +51,10 @@ int MessageBoxesShown() { return shownCount; }
 void ShowPlainMessage(const QString& text) { Show(QMessageBox::NoIcon, text); }
 
 void ShowErrorBox(const std::exception& error) {
-    Show(QMessageBox::Critical, QString::fromStdString(ErrorDisplayText(error.what())));
+    // The fault's own words, in the user's language once there is a
+    // translation, then the full stop the error display adds.
+    const QString message = QCoreApplication::translate("tovrel::Errors", error.what());
+    Show(QMessageBox::Critical, QString::fromStdString(ErrorDisplayText(message.toStdString())));
 }
 
 }  // namespace tovrel

@@ -15,14 +15,13 @@ namespace {
 using namespace plan_test;
 using namespace tovrel::plan::cli;
 
-const std::vector<std::string> kWorkedExample{"tovrel-plan", "--scale",  "1:76.2", "--prototype-wheel",
-                                              "4ft7in",      "--target", "60mph",  "--motor-rpm",
-                                              "9800",        "--ratio",  "40"};
-
 std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more) {
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
 }
+
+// The program's name, then the options.
+const std::vector<std::string> kWorkedExample = With({"tovrel-plan"}, kWorkedExampleOptions);
 
 // A design file reader that hands out one design, whatever the name.
 DesignReader Serving(const PlanInputs& design) {

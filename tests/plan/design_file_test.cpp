@@ -304,4 +304,28 @@ TEST(DesignFile, InputsThatWouldNotReadBackAreNotSaved) {
     EXPECT_EQ(ReadText(path), before);
 }
 
+TEST(DesignFile, TheLocosNameIsOfferedAsTheFileName) {
+    const std::string longName(300, 'x');
+    const std::string longAccented = [] {
+        std::string text;
+        for (int i = 0; i < 200; ++i) text += "\u00E9";  // 400 bytes
+        return text;
+    }();
+    const std::pair<std::string, std::string> cases[] = {
+        {"Jinty 3F 0-6-0T", "Jinty 3F 0-6-0T.tovrelplan"},
+        {"LMS/BR 47xxx", "LMS-BR 47xxx.tovrelplan"},
+        {"Jinty\n3F", "Jinty 3F.tovrelplan"},
+        {"  ..hidden. ", "hidden.tovrelplan"},
+        {"Gro\u00DFe \u00C9lectrique", "Gro\u00DFe \u00C9lectrique.tovrelplan"},
+        {"", ""},
+        {" . ", ""},
+        {longName, std::string(244, 'x') + ".tovrelplan"},
+    };
+    for (const auto& [name, file] : cases) EXPECT_EQ(DesignFileName(name), file) << name;
+    // Cut between characters, never inside one: 122 whole "é" are 244 bytes.
+    std::string expected;
+    for (int i = 0; i < 122; ++i) expected += "\u00E9";
+    EXPECT_EQ(DesignFileName(longAccented), expected + ".tovrelplan");
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "plan/inputs.h"
 #include "plan/scales.h"
+#include "tests/support/worked_example.h"
 
 namespace plan_test {
 
@@ -17,23 +18,9 @@ inline ListedScale Listed(std::string_view text) {
     throw std::invalid_argument("no such scale in the list");
 }
 
-// The worked example: 4mm scale, a 4 ft 7 in prototype wheel, 60 mph, a
-// motor at 9,800 rpm at top speed, 40 : 1.
-inline PlanInputs WorkedExample() {
-    PlanInputs inputs;
-    inputs.scale = Listed("4mm (1:76.2)");
-    inputs.wheel = PrototypeWheelFeetInches{4, 7};
-    inputs.target = TargetInput{60, SpeedUnit::Mph};
-    inputs.motor = TopRpmMotor{9800};
-    inputs.gearing = OverallRatio{40};
-    return inputs;
-}
-
-// The same with the motor as 9,800 rpm no-load at 12 V, three quarters of it used.
-inline PlanInputs WorkedExampleNoLoad() {
-    PlanInputs inputs = WorkedExample();
-    inputs.motor = NoLoadMotor{9800, 12, std::nullopt, 75};
-    return inputs;
-}
+using tovrel::test::kWorkedExampleNoLoadOptions;
+using tovrel::test::kWorkedExampleOptions;
+using tovrel::test::WorkedExample;
+using tovrel::test::WorkedExampleNoLoad;
 
 }  // namespace plan_test

@@ -48,11 +48,8 @@ ProgramRun RunPlan(const std::vector<std::string>& arguments, const std::string&
             ReadText(err)};
 }
 
-const std::vector<std::string> kWorkedExample{
-    "--scale", "1:76.2", "--prototype-wheel", "4ft7in", "--target", "60mph", "--motor-rpm", "9800", "--ratio", "40"};
-const std::vector<std::string> kWorkedExampleNoLoad{
-    "--scale",       "1:76.2", "--prototype-wheel", "4ft7in", "--target", "60mph", "--no-load", "9800",
-    "--rated-volts", "12",     "--share",           "75",     "--ratio",  "40"};
+const std::vector<std::string>& kWorkedExample = kWorkedExampleOptions;
+const std::vector<std::string>& kWorkedExampleNoLoad = kWorkedExampleNoLoadOptions;
 
 std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more) {
     arguments.insert(arguments.end(), more.begin(), more.end());

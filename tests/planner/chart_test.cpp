@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The speed chart: the design's curve, the ideal and the ratios on offer as
-// lines, the NEM 661 band, the axes, and that it follows the inputs.
+// The speed chart on its own: the design's curve, the ideal and the ratios
+// on offer as lines, the NEM 661 band, the axes, and that it follows the plan.
 
 #include <QApplication>
 #include <QAreaSeries>
@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QValueAxis>
 
+#include "plan/plan.h"
 #include "planner/planner_application.h"
-#include "planner/planner_window.h"
 #include "planner/speed_chart.h"
 #include "tests/planner/planner_test_support.h"
 
@@ -48,6 +48,21 @@ bool InLegend(QChart* chart, QAbstractSeries* series) {
 // π × 18.33 mm (1397 mm ÷ 76.2) × 9,800 rpm ÷ 40, at 1:76.2, in mph: 40.088.
 constexpr double kGearingTopMph = 40.0879;
 
+using Chart = PanelOnScreen<SpeedChart>;
+using tovrel::plan::PlanInputs;
+
+// The chart given the plan of these inputs, as the window gives it: one plan
+// an event, which is when the chart's legend catches up.
+void Draw(Chart& chart, const PlanInputs& inputs) {
+    chart->ShowPlan(tovrel::plan::ComputePlan(inputs), inputs.speedUnit);
+    QCoreApplication::processEvents();
+}
+
+PlanInputs WithScale(PlanInputs inputs, const char* scale) {
+    inputs.scale = tovrel::plan::ListedScale{static_cast<std::size_t>(ScaleIndex(scale))};
+    return inputs;
+}
+
 }  // namespace
 
 class ChartTest : public QObject {
@@ -63,11 +78,11 @@ class ChartTest : public QObject {
 };
 
 void ChartTest::drawsTheCurveTheIdealTheOffersAndTheBand() {
-    Planner p;
-    tovrel::plan::PlanInputs inputs = WorkedExample();
+    Chart p;
+    PlanInputs inputs = WorkedExample();
     inputs.offers = {30, 20};
-    p.Open(inputs);
-    QChart* chart = p.Chart()->chart();
+    Draw(p, inputs);
+    QChart* chart = p->chart();
 
     QLineSeries* gearing = OnlyLine(chart, "gearingSeries");
     QVERIFY(gearing != nullptr);
@@ -108,15 +123,15 @@ void ChartTest::drawsTheCurveTheIdealTheOffersAndTheBand() {
     QCOMPARE(Axis(chart, Qt::Vertical)->titleText(), QStringLiteral("Scale speed (mph)"));
     QCOMPARE(Axis(chart, Qt::Vertical)->min(), 0.0);
     QVERIFY(Axis(chart, Qt::Vertical)->max() >= 80.2);  // the fastest line, 20 : 1, fits
-    QVERIFY(p.Chart()->accessibleDescription().contains(QStringLiteral("Gearing 40.0 : 1 reaches 40.1 mph")));
+    QVERIFY(p->accessibleDescription().contains(QStringLiteral("Gearing 40.0 : 1 reaches 40.1 mph")));
 }
 
 // Gauge 1 is in class "I and larger": no faster than the target, a line.
 void ChartTest::bandIsALineWhereNoToleranceIsAllowed() {
-    Planner p;
-    p.Open(WorkedExample());
-    Choose(p.Combo("scaleCombo"), ScaleIndex("Gauge 1 (1:32)"));
-    QChart* chart = p.Chart()->chart();
+    Chart p;
+    Draw(p, WorkedExample());
+    Draw(p, WithScale(WorkedExample(), "Gauge 1 (1:32)"));
+    QChart* chart = p->chart();
     QVERIFY(Visible(chart, "bandArea").isEmpty());
     QLineSeries* line = OnlyLine(chart, "bandLine");
     QVERIFY(line != nullptr);
@@ -129,11 +144,11 @@ void ChartTest::bandIsALineWhereNoToleranceIsAllowed() {
 
 // 9,800 rpm at 12 V, on 15 V, all of it: the curve runs to 15 V.
 void ChartTest::motorWithAVoltagePlotsAgainstVolts() {
-    Planner p;
-    tovrel::plan::PlanInputs inputs = WorkedExample();
+    Chart p;
+    PlanInputs inputs = WorkedExample();
     inputs.motor = tovrel::plan::NoLoadMotor{9800, 12, 15, 100};
-    p.Open(inputs);
-    QChart* chart = p.Chart()->chart();
+    Draw(p, inputs);
+    QChart* chart = p->chart();
     QCOMPARE(Axis(chart, Qt::Horizontal)->titleText(), QStringLiteral("Supply voltage (V)"));
     QLineSeries* gearing = OnlyLine(chart, "gearingSeries");
     QCOMPARE(gearing->at(20).x(), 15.0);
@@ -142,10 +157,12 @@ void ChartTest::motorWithAVoltagePlotsAgainstVolts() {
 }
 
 void ChartTest::kmhChangesTheAxisAndEveryLine() {
-    Planner p;
-    p.Open(WorkedExample());
-    Choose(p.Combo("speedUnitCombo"), 1);
-    QChart* chart = p.Chart()->chart();
+    Chart p;
+    Draw(p, WorkedExample());
+    PlanInputs kmh = WorkedExample();
+    kmh.speedUnit = tovrel::plan::SpeedUnit::Kmh;
+    Draw(p, kmh);
+    QChart* chart = p->chart();
     QCOMPARE(Axis(chart, Qt::Vertical)->titleText(), QStringLiteral("Scale speed (km/h)"));
     QVERIFY(qAbs(OnlyLine(chart, "gearingSeries")->at(20).y() - kGearingTopMph * 1.609344) < 1e-3);
     QVERIFY(qAbs(OnlyLine(chart, "idealSeries")->at(1).y() - 96.56064) < 1e-9);
@@ -157,19 +174,22 @@ void ChartTest::kmhChangesTheAxisAndEveryLine() {
 // Redrawing replaces points: the chart keeps its series and axes while the
 // user types, and lines no longer wanted are hidden, legend and all.
 void ChartTest::followsTheInputsWithTheSameSeries() {
-    Planner p;
-    tovrel::plan::PlanInputs inputs = WorkedExample();
+    Chart p;
+    PlanInputs inputs = WorkedExample();
     inputs.offers = {30, 26, 20};
-    p.Open(inputs);
-    QChart* chart = p.Chart()->chart();
+    Draw(p, inputs);
+    QChart* chart = p->chart();
     const QList<QAbstractSeries*> before = chart->series();
     const QList<QAbstractAxis*> axes = chart->axes();
 
-    Retype(p.Edit("targetEdit"), QStringLiteral("75"));
+    inputs.target->value = 75;
+    Draw(p, inputs);
     QCOMPARE(OnlyLine(chart, "idealSeries")->at(1).y(), 75.0);
-    Retype(p.Edit("ratioEdit"), QStringLiteral("20"));
+    inputs.gearing = tovrel::plan::OverallRatio{20};
+    Draw(p, inputs);
     QVERIFY(qAbs(OnlyLine(chart, "gearingSeries")->at(20).y() - kGearingTopMph * 2) < 1e-3);
-    Retype(p.Edit("offersEdit"), QStringLiteral("35"));
+    inputs.offers = {35};
+    Draw(p, inputs);
     QCOMPARE(Visible(chart, "offerSeries").size(), 1);
     QCOMPARE(chart->series(), before);
     QCOMPARE(chart->axes(), axes);
@@ -182,19 +202,21 @@ void ChartTest::followsTheInputsWithTheSameSeries() {
     }
     QCOMPARE(listed, 1);
 
-    Click(p.Radio("noGearingRadio"));
+    inputs.gearing.reset();
+    Draw(p, inputs);
     QVERIFY(Visible(chart, "gearingSeries").isEmpty());
     QVERIFY(OnlyLine(chart, "idealSeries") != nullptr);
 }
 
 void ChartTest::saysWhatItNeedsWhenThereIsNothingToDraw() {
-    Planner p;
-    QChart* chart = p.Chart()->chart();
+    Chart p;
+    Draw(p, {});
+    QChart* chart = p->chart();
     QCOMPARE(chart->title(), QStringLiteral("The chart needs a scale, a driving wheel, the motor and a ratio."));
     for (QAbstractSeries* series : chart->series()) QVERIFY2(!series->isVisible(), qPrintable(series->objectName()));
     QVERIFY(!Axis(chart, Qt::Horizontal)->isVisible());
 
-    p.Open(WorkedExample());
+    Draw(p, WorkedExample());
     QVERIFY(chart->title().isEmpty());
     QVERIFY(Axis(chart, Qt::Horizontal)->isVisible());
 }

@@ -24,11 +24,21 @@ version=$(env -u DISPLAY "$program" --version)
 [[ $version == "Tovrel Planner 1.0" ]] || fail "--version printed '$version'"
 env -u DISPLAY "$program" --help | grep -q -- '\[FILE\]' || fail "--help does not name the file argument"
 
-# Waits for the window titled exactly $1 and prints its id.
+# Waits for the window titled exactly $1 as a desktop shows it (the EWMH
+# name; Qt leaves the application's name out of the old WM_NAME) and prints
+# its id.
 find_window() {
-    local title=$1
-    timeout 30 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1 ||
-        fail "no visible window titled '$title'"
+    local title=$1 wid
+    for _ in $(seq 300); do
+        for wid in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+            if [[ $(xprop -id "$wid" _NET_WM_NAME 2>/dev/null) == "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ]]; then
+                echo "$wid"
+                return
+            fi
+        done
+        sleep 0.1
+    done
+    fail "no visible window titled '$title'"
 }
 
 # Closes the window with Ctrl+Q and checks the exit status.

@@ -25,6 +25,7 @@
 using namespace tovrel::planner;
 using namespace tovrel::planner::test;
 namespace plan = tovrel::plan;
+using Kind = ScriptedDialogs::Kind;
 
 namespace {
 
@@ -111,12 +112,17 @@ void FileTest::saveWritesWhatIsOnScreen() {
     Planner p;
     TypeWorkedExample(p);
     QCOMPARE(p.ShownTitle(), QStringLiteral("Untitled* \u2014 Tovrel Planner"));
-    DialogAnswerer answerer;
-    answerer.QueuePath(File(QStringLiteral("worked")));  // the extension is added
+    ScriptedDialogs& answerer = p.dialogs();
+    const QString path = File(QStringLiteral("worked.tovrelplan"));
+    answerer.QueuePath(path);
     Press(Qt::Key_S, Qt::ControlModifier);
 
     QCOMPARE(answerer.fileDialogCaptions(), QStringList{"Save the Design"});
-    const QString path = File(QStringLiteral("worked.tovrelplan"));
+    // A name typed without the extension gets it; a new design is offered as Untitled.
+    const FileQuestion question = answerer.asked(Kind::FileToSave).first().file;
+    QCOMPARE(question.suffix, QStringLiteral("tovrelplan"));
+    QCOMPARE(question.suggested, QStringLiteral("Untitled.tovrelplan"));
+    QCOMPARE(question.filter, QStringLiteral("Tovrel plans (*.tovrelplan)"));
     QCOMPARE(ReadDesign(path), WorkedExample());
     QCOMPARE(p.ShownTitle(), QStringLiteral("worked.tovrelplan \u2014 Tovrel Planner"));
 
@@ -127,13 +133,13 @@ void FileTest::saveWritesWhatIsOnScreen() {
     QCOMPARE(answerer.fileDialogs(), 1);
     QCOMPARE(ReadDesign(path).target->value, 75.0);
     QVERIFY(!p.window().isWindowModified());
-    QVERIFY(answerer.boxes().isEmpty());
+    QCOMPARE(answerer.asked().size(), 1);
 }
 
 void FileTest::openShowsTheDesign() {
     const QString path = WriteDesign(File(QStringLiteral("rich.tovrelplan")), RichDesign());
     Planner p;
-    DialogAnswerer answerer;
+    ScriptedDialogs& answerer = p.dialogs();
     answerer.QueuePath(path);
     Press(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(answerer.fileDialogCaptions(), QStringList{"Open a Design"});
@@ -161,7 +167,8 @@ void FileTest::openShowsTheDesign() {
     Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(ReadAll(File(QStringLiteral("copy.tovrelplan"))), ReadAll(path));
     QCOMPARE(p.ShownTitle(), QStringLiteral("copy.tovrelplan \u2014 Tovrel Planner"));
-    QVERIFY(answerer.boxes().isEmpty());
+    QVERIFY(answerer.messages().isEmpty());
+    QVERIFY(answerer.asked(Kind::SaveQuestion).isEmpty());
 }
 
 // File > Export CSV… writes exactly what tovrel-plan --csv prints.
@@ -172,7 +179,7 @@ void FileTest::exportIsTovrelPlansCsv() {
     const QString design = WriteDesign(File(QStringLiteral("jinty.tovrelplan")), inputs);
     Planner p;
     QVERIFY(!p.window().LoadDesign(design));
-    DialogAnswerer answerer;
+    ScriptedDialogs& answerer = p.dialogs();
     answerer.QueuePath(File(QStringLiteral("jinty.csv")));
     ChooseFromMenuBar(p.Menu("fileMenu"), p.Action("actionExportCsv"));
     QTRY_COMPARE(answerer.fileDialogs(), 1);
@@ -191,12 +198,12 @@ void FileTest::exportIsTovrelPlansCsv() {
 // and goes on, Discard goes on, Cancel leaves everything as it was.
 void FileTest::unsavedChangesAreAskedAbout_data() {
     QTest::addColumn<Qt::Key>("key");
-    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<SaveChoice>("answer");
     for (const auto& [name, key] :
          {std::pair{"close", Qt::Key_Q}, std::pair{"new", Qt::Key_N}, std::pair{"open", Qt::Key_O}}) {
         for (const auto& [answerName, answer] :
-             {std::pair{"save", QMessageBox::Save}, std::pair{"discard", QMessageBox::Discard},
-              std::pair{"cancel", QMessageBox::Cancel}}) {
+             {std::pair{"save", SaveChoice::Save}, std::pair{"discard", SaveChoice::Discard},
+              std::pair{"cancel", SaveChoice::Cancel}}) {
             QTest::addRow("%s, %s", name, answerName) << key << answer;
         }
     }
@@ -204,7 +211,7 @@ void FileTest::unsavedChangesAreAskedAbout_data() {
 
 void FileTest::unsavedChangesAreAskedAbout() {
     QFETCH(Qt::Key, key);
-    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(SaveChoice, answer);
     const QString other = WriteDesign(File(QStringLiteral("other.tovrelplan")), RichDesign());
     const QString saved = File(QStringLiteral("saved.tovrelplan"));
     QFile::remove(saved);
@@ -213,23 +220,19 @@ void FileTest::unsavedChangesAreAskedAbout() {
     QVERIFY(p.window().isWindowModified());
     const QStringList before = Screen(p);
 
-    DialogAnswerer answerer;
-    answerer.QueueButton(answer);
-    if (answer == QMessageBox::Save) answerer.QueuePath(saved);
-    if (key == Qt::Key_O && answer != QMessageBox::Cancel) answerer.QueuePath(other);
+    ScriptedDialogs& answerer = p.dialogs();
+    answerer.QueueAnswer(answer);
+    if (answer == SaveChoice::Save) answerer.QueuePath(saved);
+    if (key == Qt::Key_O && answer != SaveChoice::Cancel) answerer.QueuePath(other);
     Press(key, Qt::ControlModifier);
 
-    QCOMPARE(answerer.boxes().size(), 1);
-    const SeenBox& box = answerer.boxes().first();
-    QCOMPARE(box.caption, QStringLiteral("Tovrel Planner"));
-    QCOMPARE(box.text, QStringLiteral("Save the changes to \u201cUntitled\u201d?"));
-    QStringList buttons = box.buttons;
-    buttons.sort();
-    QCOMPARE(buttons, (QStringList{"Cancel", "Discard", "Save"}));
+    // Asked once, about the design by its name.
+    QCOMPARE(answerer.texts(Kind::SaveQuestion), QStringList{"Untitled"});
+    QVERIFY(answerer.messages().isEmpty());
 
-    QCOMPARE(QFile::exists(saved), answer == QMessageBox::Save);
-    if (answer == QMessageBox::Save) QCOMPARE(ReadDesign(saved).target->value, 60.0);
-    if (answer == QMessageBox::Cancel) {
+    QCOMPARE(QFile::exists(saved), answer == SaveChoice::Save);
+    if (answer == SaveChoice::Save) QCOMPARE(ReadDesign(saved).target->value, 60.0);
+    if (answer == SaveChoice::Cancel) {
         QCOMPARE(answerer.fileDialogs(), 0);
         QVERIFY(p.window().isVisible());
         QCOMPARE(Screen(p), before);
@@ -256,10 +259,9 @@ void FileTest::noQuestionWithoutChanges() {
     QVERIFY(p.window().isWindowModified());
     Type(QStringLiteral("0"));
     QVERIFY(!p.window().isWindowModified());
-    DialogAnswerer answerer;
     Press(Qt::Key_Q, Qt::ControlModifier);
     QTRY_VERIFY(!p.window().isVisible());
-    QVERIFY(answerer.boxes().isEmpty());
+    QVERIFY(p.dialogs().asked().isEmpty());
 }
 
 // One message, naming the file and the problem as the planning core words
@@ -290,15 +292,17 @@ void FileTest::badFileLeavesTheScreenAsItWas() {
     QVERIFY(!p.window().LoadDesign(good));
     Retype(p.Edit("offersEdit"), QStringLiteral("30, 40"));  // unsaved, and kept
     const QStringList before = Screen(p);
-    DialogAnswerer answerer;
-    answerer.QueueButton(QMessageBox::Discard);
+    ScriptedDialogs& answerer = p.dialogs();
+    answerer.QueueAnswer(SaveChoice::Discard);
     answerer.QueuePath(bad);
     Press(Qt::Key_O, Qt::ControlModifier);
 
-    QCOMPARE(answerer.boxes().size(), 2);  // the unsaved changes, then the file
-    const SeenBox& box = answerer.boxes().last();
+    // The unsaved changes, the file to open, then the message.
+    QCOMPARE(answerer.asked().size(), 3);
+    QCOMPARE(answerer.asked().first().kind, Kind::SaveQuestion);
+    const ScriptedDialogs::Asked& box = answerer.asked().last();
+    QCOMPARE(box.kind, Kind::Message);
     QCOMPARE(box.text, expected);
-    QCOMPARE(box.caption, QStringLiteral("Tovrel Planner"));
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(Screen(p), before);
     QVERIFY(p.window().isWindowModified());
@@ -312,12 +316,11 @@ void FileTest::vanishedRecentFileLeavesTheScreenAsItWas() {
     QVERIFY(!p.window().LoadDesign(kept));
     QVERIFY(QFile::remove(gone));
     const QStringList before = Screen(p);
-    DialogAnswerer answerer;
     Press(Qt::Key_F, Qt::AltModifier);
     Press(Qt::Key_R);
     Press(Qt::Key_2);
-    QTRY_COMPARE(answerer.boxes().size(), 1);
-    QVERIFY(answerer.boxes().first().text.startsWith(gone + QLatin1Char(':')));
+    QTRY_COMPARE(p.dialogs().messages().size(), 1);
+    QVERIFY(p.dialogs().messages().first().startsWith(gone + QLatin1Char(':')));
     QCOMPARE(Screen(p), before);
 }
 
@@ -327,9 +330,8 @@ void FileTest::unusableValueIsNotSaved() {
     Planner p;
     QVERIFY(!p.window().LoadDesign(path));
     Retype(p.Edit("topRpmEdit"), QStringLiteral("0"));
-    DialogAnswerer answerer;
     Press(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(answerer.texts(),
+    QCOMPARE(p.dialogs().messages(),
              QStringList{"\u201cworked.tovrelplan\u201d was not saved: The top speed must be from 1 to "
                          "200,000 rpm."});
     QCOMPARE(ReadAll(path), original);

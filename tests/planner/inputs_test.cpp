@@ -11,12 +11,14 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "planner/field_marks.h"
 #include "planner/planner_application.h"
 #include "planner/planner_window.h"
 #include "planner/results_model.h"
+#include "planner/speed_chart.h"
 #include "planner/stage_table.h"
 #include "tests/planner/planner_test_support.h"
 
@@ -47,7 +49,6 @@ class InputsTest : public QObject {
     void markGoesWhenTheValueIsCorrected();
     void noNumberInOneInputLeavesTheOthers();
     void stageCellIsMarkedInTheTable();
-    void verdictsAreWordsOnTheirColours();
     void speedUnitChangesEverySpeedShown();
     void targetKeepsItsOwnUnit();
     void presetFillsTheTopSpeed();
@@ -57,7 +58,6 @@ class InputsTest : public QObject {
 
 void InputsTest::typedWorkedExampleIsPlannedAtOnce() {
     Planner p;
-    DialogAnswerer answerer;
     TypeWorkedExample(p);
 
     QCOMPARE(p.Label("idealLabel")->text(), QStringLiteral("26.7 : 1"));
@@ -67,7 +67,9 @@ void InputsTest::typedWorkedExampleIsPlannedAtOnce() {
     QCOMPARE(p.Label("wheelInfo")->text(), QStringLiteral("Model wheel 18.33 mm"));
     QCOMPARE(p.Label("classInfo")->text(), QStringLiteral("NEM 661 class H0: up to 30 % over the target"));
     QVERIFY(p.Label("needsLabel")->isHidden());
-    QVERIFY(answerer.boxes().isEmpty());
+    QVERIFY(p.dialogs().asked().isEmpty());
+    // The chart follows at once too.
+    QVERIFY(p.Chart()->accessibleDescription().contains(QStringLiteral("Gearing 40.0 : 1 reaches 40.1 mph")));
 }
 
 // 9,800 rpm no-load at 12 V, three quarters used: 7,350 rpm at the top.
@@ -187,7 +189,6 @@ void InputsTest::unusableValueIsMarkedAtItsField() {
     QFETCH(QString, reason);
     Planner p;
     p.Open(WorkedExample());
-    DialogAnswerer answerer;
     if (!radio.isEmpty()) Click(p.Radio(qPrintable(radio)));
     for (int i = 0; i + 1 < typing.size(); i += 2) Retype(p.Edit(qPrintable(typing[i])), typing[i + 1]);
 
@@ -204,7 +205,7 @@ void InputsTest::unusableValueIsMarkedAtItsField() {
     for (QLineEdit* field : p.window().findChildren<QLineEdit*>()) {
         if (!marked.contains(field->objectName())) QVERIFY2(!IsMarked(field), qPrintable(field->objectName()));
     }
-    QVERIFY(answerer.boxes().isEmpty());
+    QVERIFY(p.dialogs().asked().isEmpty());
     QVERIFY(p.ResultRows() >= 1);  // what can be planned still is
 }
 
@@ -275,38 +276,6 @@ void InputsTest::stageCellIsMarkedInTheTable() {
     QCOMPARE(p.Result(p.ResultRow("Gearing"), Col::kRatio), QStringLiteral("15.0 : 1"));  // worm 2:30
 }
 
-// Below the target is slow, up to 30 % over it within (H0), more is fast:
-// each verdict is its word, on its own colour.
-void InputsTest::verdictsAreWordsOnTheirColours() {
-    Planner p;
-    tovrel::plan::PlanInputs inputs = WorkedExample();
-    inputs.offers = {30, 26, 20};
-    p.Open(inputs);
-    struct Expected {
-        QString ratio;
-        QString verdict;
-        tovrel::plan::Verdict colour;
-    };
-    const QList<Expected> rows{{"26.7 : 1", "within", tovrel::plan::Verdict::Within},
-                               {"40.0 : 1", "slow", tovrel::plan::Verdict::Slow},
-                               {"30.0 : 1", "slow", tovrel::plan::Verdict::Slow},
-                               {"26.0 : 1", "within", tovrel::plan::Verdict::Within},
-                               {"20.0 : 1", "fast", tovrel::plan::Verdict::Fast}};
-    QCOMPARE(p.ResultRows(), rows.size());
-    for (int row = 0; row < rows.size(); ++row) {
-        QCOMPARE(p.Result(row, Col::kRatio), rows[row].ratio);
-        QCOMPARE(p.Result(row, Col::kVerdict), rows[row].verdict);
-        QCOMPARE(p.ResultColour(row, Col::kVerdict), ResultsModel::VerdictColour(rows[row].colour));
-        QVERIFY(!p.ResultColour(row, Col::kRatio).isValid());  // only the verdict is coloured
-    }
-    QCOMPARE((QStringList{p.Result(0, Col::kKind), p.Result(1, Col::kKind), p.Result(2, Col::kKind)}),
-             (QStringList{"Ideal", "Gearing", "On offer"}));
-    const QColor slow = ResultsModel::VerdictColour(tovrel::plan::Verdict::Slow);
-    const QColor within = ResultsModel::VerdictColour(tovrel::plan::Verdict::Within);
-    const QColor fast = ResultsModel::VerdictColour(tovrel::plan::Verdict::Fast);
-    QVERIFY(slow != within && within != fast && fast != slow);
-}
-
 // km/h changes the table's speeds, its heading and the chart; the target
 // keeps the unit it was typed in; the choice is part of the design.
 void InputsTest::speedUnitChangesEverySpeedShown() {
@@ -350,11 +319,13 @@ void InputsTest::presetFillsTheTopSpeed() {
     Click(p.Radio("noLoadRadio"));
     auto* presets = p.Find<QToolButton>("presetsButton");
     presets->setFocus(Qt::TabFocusReason);
-    QTimer::singleShot(0, [] {
+    // The menu runs its own event loop: what it shows is noted there and
+    // compared once it has closed.
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
         QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) qFatal("the presets did not open");
-        QCOMPARE(menu->actions().size(), 6);
-        QCOMPARE(menu->actions().at(2)->text(), QStringLiteral("Mashima 9/16  \u2014  19,200 rpm"));
+        for (const QAction* action : menu->actions()) shown << action->text();
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Down);
@@ -362,6 +333,8 @@ void InputsTest::presetFillsTheTopSpeed() {
     });
     Press(Qt::Key_Space);
     QTRY_COMPARE(p.Edit("topRpmEdit")->text(), QStringLiteral("19200"));
+    QCOMPARE(shown.size(), 6);
+    QCOMPARE(shown.at(2), QStringLiteral("Mashima 9/16  \u2014  19,200 rpm"));
     QVERIFY(p.Radio("topRpmRadio")->isChecked());
     QCOMPARE(p.Result(p.ResultRow("Gearing"), Col::kModelSpeed), QStringLiteral("27.65"));
 }

@@ -87,6 +87,8 @@ void KeyboardTest::workedExampleWithTheKeyboardAlone() {
     Type(QStringLiteral("60"));
     Press(Qt::Key_Tab);
     Press(Qt::Key_Tab);
+    QCOMPARE(FocusName(), QStringLiteral("speedUnitCombo"));
+    Press(Qt::Key_Tab);
     QCOMPARE(FocusName(), QStringLiteral("topRpmRadio"));
     Press(Qt::Key_Tab);
     Type(QStringLiteral("9800"));
@@ -112,10 +114,10 @@ void KeyboardTest::tabRunsDownTheInputsThenTheResults() {
     Planner p;
     p.Open(WorkedExample());
     p.Combo("scaleCombo")->setFocus(Qt::TabFocusReason);
-    QCOMPARE(TabStops(17), (QStringList{"scaleCombo", "prototypeWheelRadio", "prototypeFeetEdit", "prototypeInchesEdit",
-                                        "targetEdit", "targetUnitCombo", "topRpmRadio", "topRpmEdit", "presetsButton",
-                                        "ratioRadio", "ratioEdit", "offersEdit", "speedUnitCombo", "resultsTable",
-                                        "resultsTabs", "scaleCombo", "prototypeWheelRadio"}));
+    QCOMPARE(TabStops(19), (QStringList{"scaleCombo", "prototypeWheelRadio", "prototypeFeetEdit", "prototypeInchesEdit",
+                                        "targetEdit", "targetUnitCombo", "speedUnitCombo", "topRpmRadio", "topRpmEdit",
+                                        "presetsButton", "ratioRadio", "ratioEdit", "offersEdit", "resultsTable",
+                                        "resultsTabs", "nameEdit", "notesEdit", "scaleCombo", "prototypeWheelRadio"}));
 }
 
 void KeyboardTest::tabReachesTheSearchAndTheTrainTable() {
@@ -126,11 +128,10 @@ void KeyboardTest::tabReachesTheSearchAndTheTrainTable() {
     p.Open(inputs);
     p.Find<QTabWidget>("resultsTabs")->setCurrentIndex(1);
     p.Edit("noLoadRpmEdit")->setFocus(Qt::TabFocusReason);
-    QCOMPARE(TabStops(19),
-             (QStringList{"noLoadRpmEdit", "ratedVoltsEdit", "supplyVoltsEdit", "shareEdit", "trainRadio", "stageTable",
-                          "addStageButton", "removeStageButton", "offersEdit", "speedUnitCombo", "resultsTable",
-                          "resultsTabs", "wantedRatioEdit", "spurMinSpin", "spurMaxSpin", "wormMinSpin", "wormMaxSpin",
-                          "searchButton", "searchResults"}));
+    QCOMPARE(TabStops(19), (QStringList{"noLoadRpmEdit", "ratedVoltsEdit", "supplyVoltsEdit", "shareEdit", "trainRadio",
+                                        "stageTable", "addStageButton", "removeStageButton", "offersEdit",
+                                        "resultsTable", "resultsTabs", "wantedRatioEdit", "spurMinSpin", "spurMaxSpin",
+                                        "wormMinSpin", "wormMaxSpin", "searchButton", "searchResults", "nameEdit"}));
 }
 
 // Each label's Alt key takes the keyboard to its input; a radio button's

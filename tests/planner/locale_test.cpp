@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "plan/design_file.h"
-#include "planner/locale_text.h"
+#include "planner/locale_numbers.h"
 #include "planner/planner_application.h"
 #include "planner/planner_window.h"
 #include "planner/results_model.h"
@@ -94,7 +94,7 @@ void LocaleTest::filesAndExportKeepThePoint() {
     TypeWorkedExample(p);
     Click(p.Radio("modelWheelRadio"));
     Retype(p.Edit("modelWheelEdit"), QStringLiteral("18,5"));
-    DialogAnswerer answerer;
+    ScriptedDialogs& answerer = p.dialogs();
     const QString design = folder.filePath(QStringLiteral("komma.tovrelplan"));
     answerer.QueuePath(design);
     Press(Qt::Key_S, Qt::ControlModifier);
@@ -123,7 +123,7 @@ void LocaleTest::filesAndExportKeepThePoint() {
 // the core takes: a design opened there must fill its fields readably.
 void LocaleTest::fieldsAreWrittenInDigitsTheCoreReads() {
     for (const QLocale& locale : {QLocale(QLocale::Persian, QLocale::Iran), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
-        const LocaleText numbers(locale);
+        const LocaleNumbers numbers(locale);
         const QString text = numbers.Editable(18.33);
         QCOMPARE(text, QStringLiteral("18") + numbers.DecimalPoint() + QStringLiteral("33"));
         QCOMPARE(numbers.Read(text), std::optional<double>(18.33));

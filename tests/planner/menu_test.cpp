@@ -10,10 +10,10 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "desktop/help_opener.h"
 #include "planner/planner_application.h"
 #include "planner/planner_window.h"
 #include "tests/planner/planner_test_support.h"
-#include "desktop/help_opener.h"
 
 using namespace tovrel::planner;
 using namespace tovrel::planner::test;
@@ -33,7 +33,11 @@ class MenuTest : public QObject {
 
 void MenuTest::titleNamesTheDesignAndItsChanges() {
     Planner p;
-    QCOMPARE(p.window().windowTitle(), QStringLiteral("Untitled[*] \u2014 Tovrel Planner"));
+    // Qt makes the title of the file's name and the planner's display name.
+    QCOMPARE(p.window().windowFilePath(), QStringLiteral("Untitled"));
+    QCOMPARE(p.window().windowTitle(), QStringLiteral("Untitled[*]"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Tovrel Planner"));
+    QCOMPARE(p.ShownTitle(), QStringLiteral("Untitled \u2014 Tovrel Planner"));
     QVERIFY(!p.window().isWindowModified());
     Retype(p.Edit("targetEdit"), QStringLiteral("60"));
     QCOMPARE(p.ShownTitle(), QStringLiteral("Untitled* \u2014 Tovrel Planner"));
@@ -83,17 +87,15 @@ void MenuTest::menusHoldTheirItemsWithTheirKeys() {
 
 void MenuTest::aboutNamesTheProgramAndItsAssumptions() {
     Planner p;
-    DialogAnswerer answerer;
     ChooseFromMenuBar(p.Menu("helpMenu"), p.Action("actionAbout"));
-    QTRY_COMPARE(answerer.boxes().size(), 1);
-    const SeenBox& box = answerer.boxes().first();
-    QCOMPARE(box.caption, QStringLiteral("Tovrel Planner"));
-    const QStringList lines = box.text.split(QLatin1Char('\n'));
+    QTRY_COMPARE(p.dialogs().messages().size(), 1);
+    const QString text = p.dialogs().messages().first();
+    const QStringList lines = text.split(QLatin1Char('\n'));
     QCOMPARE(lines.first(), QStringLiteral("Tovrel Planner 1.0"));
     QVERIFY(lines.contains(QStringLiteral("Licence: GPL-3.0-or-later")));
     QVERIFY(lines.contains(QStringLiteral("Motor speed is taken as proportional to voltage.")));
-    QVERIFY(box.text.contains(QStringLiteral("NEM 661")));
-    QCOMPARE(box.buttons, QStringList{"OK"});
+    QVERIFY(text.contains(QStringLiteral("NEM 661")));
+    QCOMPARE(p.dialogs().asked().first().icon, QMessageBox::NoIcon);
 }
 
 // No help file lies beside this test program: Index and F1 show the opener's
@@ -108,15 +110,13 @@ void MenuTest::helpReportsAMissingFileAsABareNumber() {
     QFETCH(bool, byKey);
     QVERIFY(!QFile::exists(tovrel::ProgramFolder() + QStringLiteral("/tovrel.chm")));
     Planner p;
-    DialogAnswerer answerer;
     if (byKey) {
         Press(Qt::Key_F1);
     } else {
         ChooseFromMenuBar(p.Menu("helpMenu"), p.Action("actionHelpIndex"));
     }
-    QTRY_COMPARE(answerer.texts(), QStringList{"2"});
-    QCOMPARE(answerer.boxes().first().caption, QStringLiteral("Tovrel Planner"));
-    QCOMPARE(answerer.boxes().first().icon, QMessageBox::NoIcon);
+    QTRY_COMPARE(p.dialogs().messages(), QStringList{"2"});
+    QCOMPARE(p.dialogs().asked().first().icon, QMessageBox::NoIcon);
 }
 
 void MenuTest::newStartsAnEmptyDesign() {
@@ -138,10 +138,9 @@ void MenuTest::newStartsAnEmptyDesign() {
 
 void MenuTest::quitClosesTheWindow() {
     Planner p;
-    DialogAnswerer answerer;
     ChooseFromMenuBar(p.Menu("fileMenu"), p.Action("actionQuit"));
     QTRY_VERIFY(!p.window().isVisible());
-    QVERIFY(answerer.boxes().isEmpty());
+    QVERIFY(p.dialogs().asked().isEmpty());
     QVERIFY(p.window().testAttribute(Qt::WA_QuitOnClose));  // and with it the program
 }
 

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/planner/planner_test_support.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
-#include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
-#include <QWindow>
 
 #include <optional>
 
@@ -25,78 +24,61 @@
 
 namespace tovrel::planner::test {
 
-DialogAnswerer::DialogAnswerer() {
-    timer_.setInterval(20);
-    connect(&timer_, &QTimer::timeout, this, &DialogAnswerer::Look);
-    timer_.start();
-}
-
-QStringList DialogAnswerer::texts() const {
-    QStringList out;
-    for (const SeenBox& box : boxes_) out << box.text;
-    return out;
-}
-
-void DialogAnswerer::Look() {
-    constexpr int kTicksBeforeAgain = 50;  // a second
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible()) return;
-    for (Answered& answered : answered_) {
-        if (answered.dialog != modal) continue;
-        if (--answered.ticksLeft == 0) {
-            answered.ticksLeft = kTicksBeforeAgain;
-            answered.answer();
-        }
-        return;
+QList<ScriptedDialogs::Asked> ScriptedDialogs::asked(Kind kind) const {
+    QList<Asked> found;
+    for (const Asked& question : asked_) {
+        if (question.kind == kind) found << question;
     }
-    if (modal->windowHandle() == nullptr || !modal->windowHandle()->isExposed()) return;
-    std::function<void()> answer = AnswerFor(modal);
-    if (!answer) return;
-    answered_.append({modal, answer, kTicksBeforeAgain});
-    // Answered from an event of its own: an answer may bring up a dialog in
-    // turn (a file that exists), which this timer must be free to see.
-    QTimer::singleShot(0, modal, answer);
+    return found;
 }
 
-std::function<void()> DialogAnswerer::AnswerFor(QWidget* modal) {
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        SeenBox seen{box->windowTitle(), box->text(), box->icon(), {}};
-        for (QAbstractButton* button : box->buttons()) seen.buttons << button->text().remove(QLatin1Char('&'));
-        boxes_ << seen;
-        const std::optional<QMessageBox::StandardButton> answer =
-            buttons_.isEmpty() ? std::nullopt : std::optional(buttons_.dequeue());
-        return [box, answer] {
-            if (!answer) {
-                QTest::keyClick(box, box->buttons().size() == 1 ? Qt::Key_Return : Qt::Key_Escape);
-                return;
-            }
-            QAbstractButton* button = box->button(*answer);
-            if (button == nullptr) qFatal("the message box has no such button");
-            QTest::mouseClick(button, Qt::LeftButton);
-        };
-    }
-    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-        ++fileDialogs_;
-        fileDialogCaptions_ << dialog->windowTitle();
-        const std::optional<QString> path = paths_.isEmpty() ? std::nullopt : std::optional(paths_.dequeue());
-        return [dialog, path] {
-            if (!path) {
-                QTest::keyClick(dialog, Qt::Key_Escape);
-                return;
-            }
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (name == nullptr) qFatal("the file dialog has no name field");
-            // Pasted in whole: typed key by key, the dialog takes each folder
-            // on the way for the one to open, as the file list catches up.
-            name->setFocus();
-            name->setText(*path);
-            QTest::keyClick(name, Qt::Key_Return);
-        };
-    }
-    return {};
+QStringList ScriptedDialogs::texts(Kind kind) const {
+    QStringList found;
+    for (const Asked& question : asked(kind)) found << question.text;
+    return found;
 }
 
-Planner::Planner() : window_(std::make_unique<PlannerWindow>()), root_(window_.get()) {
+int ScriptedDialogs::fileDialogs() const {
+    return static_cast<int>(asked(Kind::FileToOpen).size() + asked(Kind::FileToSave).size());
+}
+
+QStringList ScriptedDialogs::fileDialogCaptions() const {
+    QStringList captions;
+    for (const Asked& question : asked_) {
+        if (question.kind == Kind::FileToOpen || question.kind == Kind::FileToSave) captions << question.text;
+    }
+    return captions;
+}
+
+SaveChoice ScriptedDialogs::AskToSave(const QString& designName) {
+    asked_.append({Kind::SaveQuestion, designName, QMessageBox::Question, {}});
+    return choices_.isEmpty() ? SaveChoice::Cancel : choices_.dequeue();
+}
+
+QString ScriptedDialogs::FileToOpen(const FileQuestion& question) {
+    asked_.append({Kind::FileToOpen, question.caption, QMessageBox::NoIcon, question});
+    return paths_.isEmpty() ? QString() : paths_.dequeue();
+}
+
+QString ScriptedDialogs::FileToSave(const FileQuestion& question) {
+    asked_.append({Kind::FileToSave, question.caption, QMessageBox::NoIcon, question});
+    return paths_.isEmpty() ? QString() : paths_.dequeue();
+}
+
+bool ScriptedDialogs::Confirm(const QString& text, const QString&) {
+    asked_.append({Kind::Confirmation, text, QMessageBox::Warning, {}});
+    return !confirmations_.isEmpty() && confirmations_.dequeue();
+}
+
+void ScriptedDialogs::Tell(const QString& text, QMessageBox::Icon icon) {
+    asked_.append({Kind::Message, text, icon, {}});
+}
+
+Planner::Planner() {
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    dialogs_ = dialogs.get();
+    window_ = std::make_unique<PlannerWindow>(std::move(dialogs));
+    root_ = window_.get();
     window_->show();
     Activate();
 }
@@ -116,8 +98,11 @@ void Planner::Open(const plan::PlanInputs& inputs) {
 }
 
 QString Planner::ShownTitle() const {
+    // Qt's own rule: the title, its [*] an asterisk while modified, then the
+    // application's display name after a dash (QPlatformWindow::formatWindowTitle).
     QString title = window_->windowTitle();
-    return title.replace(QStringLiteral("[*]"), window_->isWindowModified() ? QStringLiteral("*") : QString());
+    title.replace(QStringLiteral("[*]"), window_->isWindowModified() ? QStringLiteral("*") : QString());
+    return title + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
 }
 
 QLineEdit* Planner::Edit(const char* name) const { return Find<QLineEdit>(name); }
@@ -160,6 +145,13 @@ QWidget* KeyTarget() {
     return focus;
 }
 
+template <typename T>
+T* Child(QWidget* root, const char* name) {
+    T* found = root->findChild<T*>(QLatin1String(name));
+    if (found == nullptr) qFatal("no %s", name);
+    return found;
+}
+
 }  // namespace
 
 // Between keys the event loop runs, as it does for a user: what a key
@@ -186,7 +178,13 @@ void Retype(QLineEdit* field, const QString& text) {
     }
 }
 
-void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center()); }
+void Click(QWidget* widget) {
+    // Scrolled into view first, as a user scrolls to what they click.
+    for (QWidget* parent = widget->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(parent)) scroll->ensureWidgetVisible(widget);
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
 
 void Choose(QComboBox* combo, int index) {
     combo->setFocus(Qt::TabFocusReason);
@@ -211,25 +209,30 @@ int ScaleIndex(const char* text) {
     qFatal("no scale %s in the list", text);
 }
 
-void TypeWorkedExample(Planner& planner) {
-    Choose(planner.Combo("scaleCombo"), ScaleIndex("4mm (1:76.2)"));
-    Click(planner.Radio("prototypeWheelRadio"));
-    Retype(planner.Edit("prototypeFeetEdit"), QStringLiteral("4"));
-    Retype(planner.Edit("prototypeInchesEdit"), QStringLiteral("7"));
-    Retype(planner.Edit("targetEdit"), QStringLiteral("60"));
-    Retype(planner.Edit("topRpmEdit"), QStringLiteral("9800"));
-    Click(planner.Radio("ratioRadio"));
-    Retype(planner.Edit("ratioEdit"), QStringLiteral("40"));
+void TypeWorkedExample(QWidget* inputs) {
+    Choose(Child<QComboBox>(inputs, "scaleCombo"), ScaleIndex("4mm (1:76.2)"));
+    Click(Child<QRadioButton>(inputs, "prototypeWheelRadio"));
+    Retype(Child<QLineEdit>(inputs, "prototypeFeetEdit"), QStringLiteral("4"));
+    Retype(Child<QLineEdit>(inputs, "prototypeInchesEdit"), QStringLiteral("7"));
+    Retype(Child<QLineEdit>(inputs, "targetEdit"), QStringLiteral("60"));
+    Retype(Child<QLineEdit>(inputs, "topRpmEdit"), QStringLiteral("9800"));
+    Click(Child<QRadioButton>(inputs, "ratioRadio"));
+    Retype(Child<QLineEdit>(inputs, "ratioEdit"), QStringLiteral("40"));
 }
 
-plan::PlanInputs WorkedExample() {
-    plan::PlanInputs inputs;
-    inputs.scale = plan::ListedScale{static_cast<std::size_t>(ScaleIndex("4mm (1:76.2)"))};
-    inputs.wheel = plan::PrototypeWheelFeetInches{4, 7};
-    inputs.target = plan::TargetInput{60, plan::SpeedUnit::Mph};
-    inputs.motor = plan::TopRpmMotor{9800};
-    inputs.gearing = plan::OverallRatio{40};
-    return inputs;
+void TypeWorkedExample(Planner& planner) { TypeWorkedExample(&planner.window()); }
+
+void IsolateFromTheDesktop(const QTemporaryDir& home) {
+    const QString root = home.path();
+    qputenv("HOME", root.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (root + "/.config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (root + "/.local/share").toLocal8Bit());
+    // Icon themes and applications installed on the machine stay out of
+    // sight (with the package installed, the theme would hold the planner's
+    // own icon).
+    QDir().mkpath(root + "/data");
+    qputenv("XDG_DATA_DIRS", (root + "/data").toLocal8Bit());
+    NameApplication();
 }
 
 }  // namespace tovrel::planner::test

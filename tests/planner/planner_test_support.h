@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <functional>
+#include <memory>
 
+#include <QApplication>
 #include <QColor>
 #include <QList>
 #include <QMessageBox>
-#include <QObject>
-#include <QPointer>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 #include <QWidget>
 
-#include <memory>
-
 #include "plan/inputs.h"
+#include "planner/dialogs.h"
+#include "planner/planner_application.h"
+#include "tests/support/worked_example.h"
 
 class QAction;
 class QComboBox;
@@ -34,57 +34,56 @@ class SpeedChart;
 
 namespace tovrel::planner::test {
 
-// What a modal message box showed.
-struct SeenBox {
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-};
+using tovrel::test::WorkedExample;
+using tovrel::test::WorkedExampleNoLoad;
 
-// Answers the modal dialogs that come up while it lives, as a user would:
-// each message box with the next button queued (OK, or Esc, when none is),
-// each file dialog by putting the next path queued into its name field and
-// pressing Enter (Esc when none is). Notes what each box showed. A dialog is
-// answered once it is on screen, and again should it still be there a
-// second later: a click that reached a window not yet mapped is lost.
-class DialogAnswerer : public QObject {
+// The window's questions answered as queued, with no dialog on screen, and
+// each noted. A question with no answer queued is answered as Escape would
+// answer it: Cancel, no file, no.
+class ScriptedDialogs : public Dialogs {
   public:
-    DialogAnswerer();
-    void QueueButton(QMessageBox::StandardButton button) { buttons_.enqueue(button); }
-    void QueuePath(const QString& path) { paths_.enqueue(path); }
-
-    const QList<SeenBox>& boxes() const { return boxes_; }
-    QStringList texts() const;
-    int fileDialogs() const { return fileDialogs_; }
-    QStringList fileDialogCaptions() const { return fileDialogCaptions_; }
-
-  private:
-    struct Answered {
-        QPointer<QWidget> dialog;
-        std::function<void()> answer;
-        int ticksLeft;
+    enum class Kind { SaveQuestion, FileToOpen, FileToSave, Confirmation, Message };
+    struct Asked {
+        Kind kind;
+        QString text;  // the design's name, the caption of a file dialog, or the text
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        FileQuestion file;
     };
 
-    void Look();
-    std::function<void()> AnswerFor(QWidget* modal);
+    void QueueAnswer(SaveChoice choice) { choices_.enqueue(choice); }
+    // The file the user picks, as the dialog hands it back (with its extension).
+    void QueuePath(const QString& path) { paths_.enqueue(path); }
+    void QueueConfirmation(bool yes) { confirmations_.enqueue(yes); }
 
-    QTimer timer_;
-    QQueue<QMessageBox::StandardButton> buttons_;
+    const QList<Asked>& asked() const { return asked_; }
+    QList<Asked> asked(Kind kind) const;
+    QStringList texts(Kind kind) const;
+    QStringList messages() const { return texts(Kind::Message); }
+    int fileDialogs() const;
+    QStringList fileDialogCaptions() const;  // in the order asked
+
+    SaveChoice AskToSave(const QString& designName) override;
+    QString FileToOpen(const FileQuestion& question) override;
+    QString FileToSave(const FileQuestion& question) override;
+    bool Confirm(const QString& text, const QString& yes) override;
+    void Tell(const QString& text, QMessageBox::Icon icon) override;
+
+  private:
+    QQueue<SaveChoice> choices_;
     QQueue<QString> paths_;
-    QList<SeenBox> boxes_;
-    int fileDialogs_ = 0;
-    QStringList fileDialogCaptions_;
-    QList<Answered> answered_;
+    QQueue<bool> confirmations_;
+    QList<Asked> asked_;
 };
 
-// The planner's window as start-up leaves it: shown, active, an empty design.
+// The planner's window as start-up leaves it: shown, active, an empty
+// design, its questions answered by a ScriptedDialogs.
 class Planner {
   public:
     Planner();
     ~Planner();
 
     PlannerWindow& window() const { return *window_; }
+    ScriptedDialogs& dialogs() const { return *dialogs_; }
     template <typename T>
     T* Find(const char* name) const {
         T* found = root_->findChild<T*>(QLatin1String(name));
@@ -114,13 +113,40 @@ class Planner {
 
     // Opens the inputs as a design, through a file of their own.
     void Open(const plan::PlanInputs& inputs);
-    // The title as the window manager shows it: "[*]" is "*" when modified.
+    // The title as the window manager shows it: "jinty.tovrelplan* — Tovrel
+    // Planner" while modified.
     QString ShownTitle() const;
 
   private:
+    ScriptedDialogs* dialogs_;  // the window's
     std::unique_ptr<PlannerWindow> window_;
     QWidget* root_;  // the window
     QTemporaryDir designs_;
+};
+
+// One panel on its own, shown and active, as its tests build it.
+template <typename Panel>
+class PanelOnScreen {
+  public:
+    PanelOnScreen() : panel_(std::make_unique<Panel>()) {
+        // About the room it has in the window: a chart too small for its
+        // legend hides the entries that do not fit.
+        panel_->resize(panel_->sizeHint().expandedTo(QSize(700, 500)));
+        panel_->show();
+        panel_->activateWindow();
+        if (!QTest::qWaitForWindowActive(panel_.get())) qFatal("the panel did not become active");
+    }
+    Panel& operator*() const { return *panel_; }
+    Panel* operator->() const { return panel_.get(); }
+    template <typename T>
+    T* Find(const char* name) const {
+        T* found = panel_->template findChild<T*>(QLatin1String(name));
+        if (found == nullptr) qFatal("no %s in the panel", name);
+        return found;
+    }
+
+  private:
+    std::unique_ptr<Panel> panel_;
 };
 
 // Whether a field is marked as holding a value that cannot be used.
@@ -137,29 +163,30 @@ void Choose(QComboBox* combo, int index);
 // Chooses an item of a menu on the menu bar with the mouse.
 void ChooseFromMenuBar(QMenu* menu, QAction* item);
 
-// Types the worked example into an empty design with keys and clicks.
+// Types the worked example into an empty design with keys and clicks, into
+// the window or the inputs panel alone.
+void TypeWorkedExample(QWidget* inputs);
 void TypeWorkedExample(Planner& planner);
 
 // The index of a scale in the list by its text, "4mm (1:76.2)".
 int ScaleIndex(const char* text);
 
-// The worked example: 4mm scale, a 4 ft 7 in prototype wheel, 60 mph, a
-// motor at 9,800 rpm at top speed, 40 : 1.
-plan::PlanInputs WorkedExample();
+// Settings and desktop data in folders of the test's own (a fresh HOME,
+// XDG_CONFIG_HOME and XDG_DATA_HOME, and no system data folders beyond the
+// MIME database), so that neither the user's settings nor an installed
+// icon theme or package reach the tests; then the planner's names.
+void IsolateFromTheDesktop(const QTemporaryDir& home);
 
 }  // namespace tovrel::planner::test
 
-// A test program's main: settings in a folder of its own (a fresh HOME and
-// XDG_CONFIG_HOME, so that the user's own are never touched), the planner's
-// names, then the tests.
-#define TOVREL_PLANNER_TEST_MAIN(TestClass)                                   \
-    int main(int argc, char** argv) {                                         \
-        QTemporaryDir home;                                                   \
-        qputenv("HOME", home.path().toLocal8Bit());                           \
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit()); \
-        tovrel::planner::NameApplication();                                   \
-        QApplication app(argc, argv);                                         \
-        tovrel::planner::SetApplicationIcon();                                \
-        TestClass tests;                                                      \
-        return QTest::qExec(&tests, argc, argv);                              \
+// A test program's main: a desktop of its own, the planner's names, then the
+// tests.
+#define TOVREL_PLANNER_TEST_MAIN(TestClass)                 \
+    int main(int argc, char** argv) {                       \
+        QTemporaryDir home;                                 \
+        tovrel::planner::test::IsolateFromTheDesktop(home); \
+        QApplication app(argc, argv);                       \
+        tovrel::planner::SetApplicationIcon();              \
+        TestClass tests;                                    \
+        return QTest::qExec(&tests, argc, argv);            \
     }

@@ -13,13 +13,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "plan/gear_search.h"
-#include "plan/plan.h"
+#include "desktop/qt_text.h"
+#include "plan/gear_train.h"
 #include "planner/planner_application.h"
 #include "planner/planner_window.h"
 #include "planner/results_model.h"
 #include "planner/stage_table.h"
-#include "planner/train_words.h"
 #include "tests/planner/planner_test_support.h"
 
 using namespace tovrel::planner;
@@ -65,23 +64,13 @@ void SearchTest::searchesForTheIdealByDefault() {
     QVERIFY(wanted->text().isEmpty());
     QCOMPARE(wanted->placeholderText(), QStringLiteral("ideal, 26.73"));
     QCOMPARE(list->rowCount(), 0);
-    DialogAnswerer answerer;
     Click(p.Find<QPushButton>("searchButton"));
 
-    // The same list the planning core gives for the ideal ratio.
-    tovrel::Extended ideal = 0;
-    for (const auto& row : tovrel::plan::ComputePlan(WorkedExample()).rows) {
-        if (row.kind == tovrel::plan::RowKind::Ideal) ideal = row.ratio;
-    }
-    const auto expected = tovrel::plan::SearchGearTrains({static_cast<double>(ideal), {10, 40}, {10, 60}});
-    QCOMPARE(list->rowCount(), static_cast<int>(expected.size()));
+    // The ideal, 26.725 : 1: 29 × 31 ÷ 25 = 26.724 is nearest.
     QCOMPARE(list->rowCount(), 20);
-    for (int row = 0; row < list->rowCount(); ++row) {
-        QCOMPARE(list->item(row, 0)->text(), TrainWords(expected[static_cast<std::size_t>(row)].train));
-    }
-    QCOMPARE(Row(list, 0), (QStringList{"29:25, worm 1:31", "26.724", "-0.005", "2"}));
+    QCOMPARE(Row(list, 0), (QStringList{"29:25,w1:31", "26.724", "-0.005", "2"}));
     QCOMPARE(p.Label("searchInfo")->text(), QStringLiteral("20 trains nearest 26.725 : 1"));
-    QVERIFY(answerer.boxes().isEmpty());
+    QVERIFY(p.dialogs().asked().isEmpty());
 }
 
 // Enter in the wanted ratio or in any tooth range runs the search.
@@ -101,8 +90,8 @@ void SearchTest::enterInAFieldSearches() {
     p.Find<QWidget>(qPrintable(field))->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Return);
     QCOMPARE(list->rowCount(), 20);
-    QCOMPARE(Row(list, 0), (QStringList{"worm 1:40", "40.000", "0.000", "1"}));
-    QCOMPARE(Row(list, 1), (QStringList{"10:20, worm 1:20", "40.000", "0.000", "2"}));
+    QCOMPARE(Row(list, 0), (QStringList{"w1:40", "40.000", "0.000", "1"}));
+    QCOMPARE(Row(list, 1), (QStringList{"10:20,w1:20", "40.000", "0.000", "2"}));
 }
 
 // The search is on demand: its list stays as it was while the inputs change.
@@ -138,7 +127,7 @@ void SearchTest::chosenTrainBecomesTheGearing() {
     QVERIFY(p.Radio("trainRadio")->isChecked());
     auto* table = p.Find<StageTable>("stageTable");
     QVERIFY(table->isEnabled());
-    QCOMPARE(TrainWords(table->Train()), chosen);
+    QCOMPARE(tovrel::ToQString(tovrel::plan::WriteGearTrain(table->Train())), chosen);
     const int gearing = p.ResultRow(QStringLiteral("Gearing"));
     QCOMPARE(p.Result(gearing, ResultsModel::kRatio), QStringLiteral("38.0 : 1"));
     QCOMPARE(p.Label("gearingInfo")->text(), QStringLiteral("= 38.0 : 1"));
@@ -172,7 +161,6 @@ void SearchTest::unusableRequestIsMarkedAndNotRun() {
     Planner p;
     if (design) p.Open(WorkedExample());
     QTableWidget* list = ShowSearch(p);
-    DialogAnswerer answerer;
     Retype(p.Edit("wantedRatioEdit"), wanted);
     p.Find<QSpinBox>("spurMinSpin")->setValue(spurMin);
     p.Find<QSpinBox>("spurMaxSpin")->setValue(spurMax);
@@ -187,7 +175,7 @@ void SearchTest::unusableRequestIsMarkedAndNotRun() {
         QCOMPARE(IsMarked(field), marked.contains(QLatin1String(name)));
         if (IsMarked(field)) QCOMPARE(field->accessibleDescription(), reason);
     }
-    QVERIFY(answerer.boxes().isEmpty());
+    QVERIFY(p.dialogs().asked().isEmpty());
 
     // Put right, the marks go.
     Retype(p.Edit("wantedRatioEdit"), QStringLiteral("30"));

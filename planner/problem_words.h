@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "plan/fields.h"
-#include "planner/locale_text.h"
+#include "planner/locale_numbers.h"
 
 namespace tovrel::planner {
 
@@ -20,10 +20,13 @@ struct ShownProblem {
 // index among the ratios.
 QString InputName(plan::FieldRef where, const QStringList& offerTexts);
 
-// A problem of the planning core as a sentence: the input named, then the
-// core's words with the locale's numbers, "The top speed must be from 1 to
+// A range as the window writes it: "from 1 to 200,000 rpm".
+QString LimitWords(const plan::Limit& limit, const LocaleNumbers& numbers);
+
+// A problem of the planning core as a sentence: the input named, then what
+// is wrong, with the locale's numbers: "The top speed must be from 1 to
 // 200,000 rpm."
-ShownProblem ProblemText(const plan::Problem& problem, const QStringList& offerTexts, const LocaleText& numbers);
+ShownProblem ProblemWords(const plan::Problem& problem, const QStringList& offerTexts, const LocaleNumbers& numbers);
 
 // Text typed at an input that is no number: "The target speed is not a
 // number.", or for a ratio on offer, "“3O” is not a number."

@@ -1,0 +1,450 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "planner/inputs_panel.h"
+
+#include <initializer_list>
+#include <map>
+#include <utility>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include "calc/scale_table.h"
+#include "desktop/qt_text.h"
+#include "plan/motor_presets.h"
+#include "planner/field_marks.h"
+#include "planner/offers_text.h"
+#include "planner/stage_table.h"
+#include "ui_inputs_panel.h"
+
+namespace tovrel::planner {
+namespace {
+
+using plan::Field;
+using plan::FieldRef;
+
+constexpr int kCustomScaleIndex = static_cast<int>(kScales.size());
+constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::SearchWormTeeth) + 1;
+
+bool IsEmpty(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
+
+// Reads number fields, noting the texts that are no number.
+class FieldReader {
+  public:
+    FieldReader(const LocaleNumbers& numbers, std::vector<ShownProblem>& notNumbers)
+        : numbers_(numbers), notNumbers_(notNumbers) {}
+
+    // Empty for an empty field, and for one that is no number (noted).
+    std::optional<double> Number(const QLineEdit* edit, Field field) {
+        const QString text = edit->text().trimmed();
+        if (text.isEmpty()) return std::nullopt;
+        const std::optional<double> value = numbers_.Read(text);
+        if (!value) notNumbers_.push_back(NotANumber({field}, text));
+        return value;
+    }
+
+    // Counts the texts that were no number, so that an input made of several
+    // fields can tell whether all of its own were numbers.
+    std::size_t NotNumbers() const { return notNumbers_.size(); }
+
+  private:
+    const LocaleNumbers& numbers_;
+    std::vector<ShownProblem>& notNumbers_;
+};
+
+}  // namespace
+
+InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::InputsPanel>()) {
+    ui_->setupUi(this);
+    BuildChoices();
+    BuildFieldPlaces();
+    // Room for a typed number such as 200000.5, whatever the font.
+    const int width = ui_->targetEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 14;
+    for (QLineEdit* edit : NumberEdits()) edit->setFixedWidth(width);
+    ui_->offersEdit->setPlaceholderText(tr("for example %1").arg(WriteOffers({30, 38, 40}, numbers_)));
+    // Three lines of notes in view; more scroll.
+    ui_->notesEdit->setFixedHeight(ui_->notesEdit->fontMetrics().lineSpacing() * 3 + 2 * ui_->notesEdit->frameWidth() +
+                                   8);
+    ConnectEdits();
+    SetInputs({});
+}
+
+InputsPanel::~InputsPanel() = default;
+
+QWidget* InputsPanel::FirstField() const { return ui_->scaleCombo; }
+
+std::vector<QLineEdit*> InputsPanel::NumberEdits() const {
+    return {ui_->customScaleEdit, ui_->modelWheelEdit,  ui_->prototypeFeetEdit, ui_->prototypeInchesEdit,
+            ui_->prototypeMmEdit, ui_->targetEdit,      ui_->topRpmEdit,        ui_->noLoadRpmEdit,
+            ui_->ratedVoltsEdit,  ui_->supplyVoltsEdit, ui_->shareEdit,         ui_->ratioEdit};
+}
+
+void InputsPanel::BuildChoices() {
+    for (const Scale& scale : kScales) ui_->scaleCombo->addItem(ToQString(scale.text));
+    ui_->scaleCombo->addItem(tr("Custom\u2026"));
+    ui_->scaleCombo->setPlaceholderText(tr("Choose a scale"));
+    ui_->scaleCombo->setMaxVisibleItems(ui_->scaleCombo->count());
+
+    for (QComboBox* units : {ui_->targetUnitCombo, ui_->speedUnitCombo}) {
+        // index: plan::SpeedUnit
+        for (const plan::SpeedUnit unit : {plan::SpeedUnit::Mph, plan::SpeedUnit::Kmh}) {
+            units->addItem(ToQString(plan::SpeedUnitName(unit)));
+        }
+    }
+
+    auto* presets = new QMenu(ui_->presetsButton);
+    for (const plan::MotorPreset& preset : plan::kMotorPresets) {
+        const QString text =
+            tr("%1  \u2014  %2 rpm").arg(ToQString(preset.caption), numbers_.Grouped(preset.topRpm, 0));
+        QAction* action = presets->addAction(text);
+        connect(action, &QAction::triggered, this, [this, rpm = preset.topRpm] {
+            {
+                // One plan for the preset, with its rpm in place.
+                const QSignalBlocker quietRadio(ui_->topRpmRadio);
+                ui_->topRpmRadio->setChecked(true);
+            }
+            ui_->topRpmEdit->setText(numbers_.Editable(rpm));
+            UpdateEnabled();
+            Changed();
+        });
+    }
+    ui_->presetsButton->setMenu(presets);
+}
+
+// The one map from an input to the widgets that show it. A whole input
+// (the wheel, the motor, the train) is shown at those of its fields that are
+// in use.
+void InputsPanel::BuildFieldPlaces() {
+    places_.resize(kFieldCount);
+    const auto place = [this](Field field, std::initializer_list<QWidget*> fields, QLabel* reasons) {
+        places_[static_cast<std::size_t>(field)] = {fields, reasons};
+    };
+    Ui::InputsPanel& u = *ui_;
+    place(Field::Name, {u.nameEdit}, u.locoReason);
+    place(Field::Notes, {u.notesEdit}, u.locoReason);
+    place(Field::Scale, {u.scaleCombo}, u.scaleReason);
+    place(Field::ScaleCustom, {u.customScaleEdit}, u.scaleReason);
+    place(Field::Wheel, {u.prototypeFeetEdit, u.prototypeInchesEdit, u.prototypeMmEdit}, u.wheelReason);
+    place(Field::WheelModelMm, {u.modelWheelEdit}, u.wheelReason);
+    place(Field::WheelPrototypeFeet, {u.prototypeFeetEdit}, u.wheelReason);
+    place(Field::WheelPrototypeInches, {u.prototypeInchesEdit}, u.wheelReason);
+    place(Field::WheelPrototypeMm, {u.prototypeMmEdit}, u.wheelReason);
+    place(Field::TargetValue, {u.targetEdit}, u.targetReason);
+    place(Field::Motor, {u.noLoadRpmEdit, u.ratedVoltsEdit, u.supplyVoltsEdit, u.shareEdit}, u.motorReason);
+    place(Field::MotorTopRpm, {u.topRpmEdit}, u.motorReason);
+    place(Field::MotorNoLoadRpm, {u.noLoadRpmEdit}, u.motorReason);
+    place(Field::MotorRatedVolts, {u.ratedVoltsEdit}, u.motorReason);
+    place(Field::MotorSupplyVolts, {u.supplyVoltsEdit}, u.motorReason);
+    place(Field::MotorSharePercent, {u.shareEdit}, u.motorReason);
+    place(Field::GearingRatio, {u.ratioEdit}, u.gearingReason);
+    place(Field::GearingTrain, {u.stageTable}, u.gearingReason);
+    place(Field::StageDriver, {}, u.gearingReason);  // a cell, which the table marks
+    place(Field::StageDriven, {}, u.gearingReason);
+    place(Field::Offer, {u.offersEdit}, u.offersReason);
+    // The search's own inputs are the gear search panel's.
+    reasonLabels_ = {u.locoReason,  u.scaleReason,   u.wheelReason, u.targetReason,
+                     u.motorReason, u.gearingReason, u.offersReason};
+}
+
+void InputsPanel::ConnectEdits() {
+    for (QLineEdit* edit : NumberEdits()) connect(edit, &QLineEdit::textEdited, this, &InputsPanel::Changed);
+    connect(ui_->offersEdit, &QLineEdit::textEdited, this, &InputsPanel::Changed);
+    connect(ui_->nameEdit, &QLineEdit::textEdited, this, &InputsPanel::Changed);
+    connect(ui_->notesEdit, &QPlainTextEdit::textChanged, this, [this] {
+        // setPlainText reports too; only the user's typing is a change.
+        if (!ui_->notesEdit->signalsBlocked()) Changed();
+    });
+    for (QRadioButton* radio : {ui_->modelWheelRadio, ui_->prototypeWheelRadio, ui_->prototypeMmRadio, ui_->topRpmRadio,
+                                ui_->noLoadRadio, ui_->noGearingRadio, ui_->ratioRadio, ui_->trainRadio}) {
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (!checked) return;  // the one checked in its place reports the change
+            UpdateEnabled();
+            Changed();
+        });
+    }
+    for (QComboBox* combo : {ui_->scaleCombo, ui_->targetUnitCombo, ui_->speedUnitCombo}) {
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] {
+            UpdateEnabled();
+            Changed();
+        });
+    }
+    connect(ui_->stageTable, &StageTable::trainEdited, this, &InputsPanel::Changed);
+    connect(ui_->addStageButton, &QPushButton::clicked, ui_->stageTable, &StageTable::AddStage);
+    connect(ui_->removeStageButton, &QPushButton::clicked, ui_->stageTable, &StageTable::RemoveChosenStage);
+}
+
+void InputsPanel::UpdateEnabled() {
+    ui_->customScaleEdit->setEnabled(ui_->scaleCombo->currentIndex() == kCustomScaleIndex);
+    ui_->modelWheelEdit->setEnabled(ui_->modelWheelRadio->isChecked());
+    ui_->prototypeFeetEdit->setEnabled(ui_->prototypeWheelRadio->isChecked());
+    ui_->prototypeInchesEdit->setEnabled(ui_->prototypeWheelRadio->isChecked());
+    ui_->prototypeMmEdit->setEnabled(ui_->prototypeMmRadio->isChecked());
+    ui_->topRpmEdit->setEnabled(ui_->topRpmRadio->isChecked());
+    const bool noLoad = ui_->noLoadRadio->isChecked();
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{ui_->noLoadRpmEdit, ui_->ratedVoltsEdit, ui_->supplyVoltsEdit, ui_->shareEdit,
+                                         ui_->ratedVoltsLabel, ui_->supplyVoltsLabel, ui_->shareLabel}) {
+        field->setEnabled(noLoad);
+    }
+    ui_->ratioEdit->setEnabled(ui_->ratioRadio->isChecked());
+    const bool train = ui_->trainRadio->isChecked();
+    ui_->stageTable->setEnabled(train);
+    ui_->addStageButton->setEnabled(train);
+    ui_->removeStageButton->setEnabled(train);
+
+    // Tab enters a set of radio buttons at the one chosen (arrows move from
+    // there), also in a design just opened, where Qt would take the first.
+    for (QRadioButton* radio : {ui_->modelWheelRadio, ui_->prototypeWheelRadio, ui_->prototypeMmRadio, ui_->topRpmRadio,
+                                ui_->noLoadRadio, ui_->noGearingRadio, ui_->ratioRadio, ui_->trainRadio}) {
+        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void InputsPanel::Changed() {
+    Check();
+    emit inputsChanged();
+}
+
+void InputsPanel::Check() {
+    reading_ = ReadFields();
+    resolved_ = plan::ResolveInputs(reading_.inputs);
+    problems_ = reading_.notNumbers;
+    for (const plan::Problem& problem : resolved_.problems) {
+        problems_.push_back(ProblemWords(problem, reading_.offerTexts, numbers_));
+    }
+    MarkProblems();
+    ShowWorkedOut();
+}
+
+InputsReading InputsPanel::ReadFields() const {
+    InputsReading reading;
+    plan::PlanInputs& inputs = reading.inputs;
+    FieldReader read(numbers_, reading.notNumbers);
+
+    inputs.name = ui_->nameEdit->text().toStdString();
+    inputs.notes = ui_->notesEdit->toPlainText().toStdString();
+
+    const int scaleIndex = ui_->scaleCombo->currentIndex();
+    if (scaleIndex >= 0 && scaleIndex < kCustomScaleIndex) {
+        inputs.scale = plan::ListedScale{static_cast<std::size_t>(scaleIndex)};
+    } else if (scaleIndex == kCustomScaleIndex) {
+        if (const auto ratio = read.Number(ui_->customScaleEdit, Field::ScaleCustom)) {
+            inputs.scale = plan::CustomScale{*ratio};
+        }
+    }
+
+    if (ui_->modelWheelRadio->isChecked()) {
+        if (const auto mm = read.Number(ui_->modelWheelEdit, Field::WheelModelMm)) inputs.wheel = plan::ModelWheel{*mm};
+    } else if (ui_->prototypeWheelRadio->isChecked()) {
+        // Either part may be left out: "4 ft" or "55 in".
+        const std::size_t before = read.NotNumbers();
+        const auto feet = read.Number(ui_->prototypeFeetEdit, Field::WheelPrototypeFeet);
+        const auto inches = read.Number(ui_->prototypeInchesEdit, Field::WheelPrototypeInches);
+        if (read.NotNumbers() == before && (feet || inches)) {
+            inputs.wheel = plan::PrototypeWheelFeetInches{feet.value_or(0), inches.value_or(0)};
+        }
+    } else if (const auto mm = read.Number(ui_->prototypeMmEdit, Field::WheelPrototypeMm)) {
+        inputs.wheel = plan::PrototypeWheelMm{*mm};
+    }
+
+    if (const auto target = read.Number(ui_->targetEdit, Field::TargetValue)) {
+        inputs.target = plan::TargetInput{*target, static_cast<plan::SpeedUnit>(ui_->targetUnitCombo->currentIndex())};
+    }
+
+    if (ui_->topRpmRadio->isChecked()) {
+        if (const auto rpm = read.Number(ui_->topRpmEdit, Field::MotorTopRpm)) inputs.motor = plan::TopRpmMotor{*rpm};
+    } else {
+        const std::size_t before = read.NotNumbers();
+        const auto rpm = read.Number(ui_->noLoadRpmEdit, Field::MotorNoLoadRpm);
+        const auto rated = read.Number(ui_->ratedVoltsEdit, Field::MotorRatedVolts);
+        const auto supply = read.Number(ui_->supplyVoltsEdit, Field::MotorSupplyVolts);
+        const auto share = read.Number(ui_->shareEdit, Field::MotorSharePercent);
+        if (read.NotNumbers() == before && rpm && rated && share) {
+            inputs.motor = plan::NoLoadMotor{*rpm, *rated, supply, *share};
+        }
+    }
+
+    if (ui_->ratioRadio->isChecked()) {
+        if (const auto ratio = read.Number(ui_->ratioEdit, Field::GearingRatio)) {
+            inputs.gearing = plan::OverallRatio{*ratio};
+        }
+    } else if (ui_->trainRadio->isChecked() && ui_->stageTable->rowCount() > 0) {
+        inputs.gearing = ui_->stageTable->Train();
+    }
+
+    const OffersReading offers = ReadOffers(ui_->offersEdit->text(), numbers_);
+    inputs.offers = offers.ratios;
+    reading.offerTexts = offers.texts;
+    for (const QString& text : offers.notNumbers) reading.notNumbers.push_back(NotANumber({Field::Offer}, text));
+
+    inputs.speedUnit = static_cast<plan::SpeedUnit>(ui_->speedUnitCombo->currentIndex());
+    return reading;
+}
+
+void InputsPanel::SetInputs(const plan::PlanInputs& inputs) {
+    // Typed text is reported by textEdited, which setText does not send; the
+    // choices report every change, so they are kept quiet.
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    for (QObject* choice : std::initializer_list<QObject*>{
+             ui_->scaleCombo, ui_->targetUnitCombo, ui_->speedUnitCombo, ui_->modelWheelRadio, ui_->prototypeWheelRadio,
+             ui_->prototypeMmRadio, ui_->topRpmRadio, ui_->noLoadRadio, ui_->noGearingRadio, ui_->ratioRadio,
+             ui_->trainRadio, ui_->notesEdit}) {
+        quiet.push_back(std::make_unique<QSignalBlocker>(choice));
+    }
+    for (QLineEdit* edit : NumberEdits()) edit->clear();
+    ui_->offersEdit->clear();
+    ui_->nameEdit->setText(ToQString(inputs.name));
+    ui_->notesEdit->setPlainText(ToQString(inputs.notes));
+
+    ui_->scaleCombo->setCurrentIndex(-1);
+    if (inputs.scale) {
+        if (const auto* listed = std::get_if<plan::ListedScale>(&*inputs.scale)) {
+            ui_->scaleCombo->setCurrentIndex(static_cast<int>(listed->index));
+        } else {
+            ui_->scaleCombo->setCurrentIndex(kCustomScaleIndex);
+            ui_->customScaleEdit->setText(numbers_.Editable(std::get<plan::CustomScale>(*inputs.scale).ratio));
+        }
+    }
+
+    ui_->modelWheelRadio->setChecked(true);
+    if (inputs.wheel) {
+        if (const auto* model = std::get_if<plan::ModelWheel>(&*inputs.wheel)) {
+            ui_->modelWheelEdit->setText(numbers_.Editable(model->mm));
+        } else if (const auto* imperial = std::get_if<plan::PrototypeWheelFeetInches>(&*inputs.wheel)) {
+            ui_->prototypeWheelRadio->setChecked(true);
+            ui_->prototypeFeetEdit->setText(numbers_.Editable(imperial->feet));
+            ui_->prototypeInchesEdit->setText(numbers_.Editable(imperial->inches));
+        } else {
+            ui_->prototypeMmRadio->setChecked(true);
+            ui_->prototypeMmEdit->setText(numbers_.Editable(std::get<plan::PrototypeWheelMm>(*inputs.wheel).mm));
+        }
+    }
+
+    ui_->targetUnitCombo->setCurrentIndex(static_cast<int>(plan::SpeedUnit::Mph));
+    if (inputs.target) {
+        ui_->targetEdit->setText(numbers_.Editable(inputs.target->value));
+        ui_->targetUnitCombo->setCurrentIndex(static_cast<int>(inputs.target->unit));
+    }
+
+    ui_->topRpmRadio->setChecked(true);
+    ui_->shareEdit->setText(numbers_.Editable(plan::kDefaultSharePercent));
+    if (inputs.motor) {
+        if (const auto* top = std::get_if<plan::TopRpmMotor>(&*inputs.motor)) {
+            ui_->topRpmEdit->setText(numbers_.Editable(top->topRpm));
+        } else {
+            const auto& noLoad = std::get<plan::NoLoadMotor>(*inputs.motor);
+            ui_->noLoadRadio->setChecked(true);
+            ui_->noLoadRpmEdit->setText(numbers_.Editable(noLoad.noLoadRpm));
+            ui_->ratedVoltsEdit->setText(numbers_.Editable(noLoad.ratedVolts));
+            if (noLoad.supplyVolts) ui_->supplyVoltsEdit->setText(numbers_.Editable(*noLoad.supplyVolts));
+            ui_->shareEdit->setText(numbers_.Editable(noLoad.sharePercent));
+        }
+    }
+
+    ui_->noGearingRadio->setChecked(true);
+    ui_->stageTable->SetTrain({});
+    if (inputs.gearing) {
+        if (const auto* overall = std::get_if<plan::OverallRatio>(&*inputs.gearing)) {
+            ui_->ratioRadio->setChecked(true);
+            ui_->ratioEdit->setText(numbers_.Editable(overall->ratio));
+        } else {
+            ui_->trainRadio->setChecked(true);
+            ui_->stageTable->SetTrain(std::get<plan::GearTrain>(*inputs.gearing));
+        }
+    }
+
+    ui_->offersEdit->setText(WriteOffers(inputs.offers, numbers_));
+    ui_->speedUnitCombo->setCurrentIndex(static_cast<int>(inputs.speedUnit));
+    UpdateEnabled();
+    Check();
+}
+
+void InputsPanel::UseTrain(const plan::GearTrain& train) {
+    {
+        const QSignalBlocker quietRadio(ui_->trainRadio);
+        ui_->trainRadio->setChecked(true);
+    }
+    ui_->stageTable->SetTrain(train);
+    UpdateEnabled();
+    Changed();
+}
+
+void InputsPanel::MarkProblems() {
+    std::map<QWidget*, QStringList> fieldReasons;
+    for (const FieldPlace& place : places_) {
+        for (QWidget* field : place.fields) fieldReasons[field];
+    }
+    std::map<QLabel*, QStringList> groupReasons;
+    for (QLabel* label : reasonLabels_) groupReasons[label];
+    std::map<std::pair<int, int>, QStringList> cellReasons;
+
+    for (const ShownProblem& problem : problems_) {
+        const FieldPlace& place = places_[static_cast<std::size_t>(problem.where.field)];
+        for (QWidget* field : place.fields) {
+            if (field->isEnabled()) fieldReasons[field] << problem.text;
+        }
+        if (problem.where.field == Field::StageDriver || problem.where.field == Field::StageDriven) {
+            const int column = problem.where.field == Field::StageDriver ? StageTable::kDriver : StageTable::kDriven;
+            cellReasons[{problem.where.index, column}] << problem.text;
+        }
+        if (place.reasons != nullptr) groupReasons[place.reasons] << problem.text;
+    }
+    for (const auto& [field, reasons] : fieldReasons) MarkField(field, reasons.join(QLatin1Char('\n')));
+    ui_->stageTable->ClearMarks();
+    for (const auto& [cell, reasons] : cellReasons) {
+        ui_->stageTable->MarkCell(cell.first, cell.second, reasons.join(QLatin1Char('\n')));
+    }
+    for (const auto& [label, reasons] : groupReasons) ShowReasons(label, reasons);
+}
+
+void InputsPanel::ShowWorkedOut() {
+    QString wheel;
+    if (!ui_->modelWheelRadio->isChecked()) {
+        if (resolved_.modelWheelMm) {
+            wheel = tr("Model wheel %1 mm").arg(numbers_.Fixed(*resolved_.modelWheelMm, 2));
+        } else if (resolved_.prototypeWheelMm && !resolved_.scale) {
+            wheel = tr("The model's wheel follows from the scale.");
+        }
+    }
+    ui_->wheelInfo->setText(wheel);
+    ui_->motorInfo->setText(ui_->noLoadRadio->isChecked() && resolved_.motor
+                                ? tr("Top speed %1 rpm").arg(numbers_.Grouped(resolved_.motor->topRpm, 0))
+                                : QString());
+    ui_->gearingInfo->setText(ui_->trainRadio->isChecked() && resolved_.gearing
+                                  ? tr("= %1").arg(numbers_.Ratio(resolved_.gearing->ratio))
+                                  : QString());
+    for (QLabel* label : {ui_->wheelInfo, ui_->motorInfo}) label->setVisible(!label->text().isEmpty());
+}
+
+QStringList InputsPanel::MissingForIdeal() const {
+    QStringList needs;
+    const bool custom = ui_->scaleCombo->currentIndex() == kCustomScaleIndex;
+    if (!resolved_.scale && !custom) needs << tr("a scale");
+    if (!resolved_.scale && custom && IsEmpty(ui_->customScaleEdit)) needs << tr("the custom scale");
+    if (!resolved_.modelWheelMm && !resolved_.prototypeWheelMm) {
+        const bool empty = ui_->modelWheelRadio->isChecked() ? IsEmpty(ui_->modelWheelEdit)
+                           : ui_->prototypeWheelRadio->isChecked()
+                               ? IsEmpty(ui_->prototypeFeetEdit) && IsEmpty(ui_->prototypeInchesEdit)
+                               : IsEmpty(ui_->prototypeMmEdit);
+        if (empty) needs << tr("a driving wheel");
+    }
+    if (!resolved_.target && IsEmpty(ui_->targetEdit)) needs << tr("a target speed");
+    if (!resolved_.motor) {
+        if (ui_->topRpmRadio->isChecked()) {
+            if (IsEmpty(ui_->topRpmEdit)) needs << tr("the motor's top speed");
+        } else {
+            if (IsEmpty(ui_->noLoadRpmEdit)) needs << tr("the motor's no-load speed");
+            if (IsEmpty(ui_->ratedVoltsEdit)) needs << tr("the motor's rated voltage");
+            if (IsEmpty(ui_->shareEdit)) needs << tr("the share of the motor's speed used");
+        }
+    }
+    return needs;
+}
+
+}  // namespace tovrel::planner

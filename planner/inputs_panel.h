@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QStringList>
+#include <QWidget>
+
+#include "plan/inputs.h"
+#include "plan/resolved_inputs.h"
+#include "planner/locale_numbers.h"
+#include "planner/problem_words.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace Ui {
+class InputsPanel;
+}
+
+namespace tovrel::planner {
+
+// What the inputs hold: the planning core's inputs, and the texts that are
+// no number (which leave their input out, as if not entered).
+struct InputsReading {
+    plan::PlanInputs inputs;
+    std::vector<ShownProblem> notNumbers;
+    QStringList offerTexts;  // the ratios on offer as typed, by index in inputs.offers
+};
+
+// The design's inputs: the loco's name and notes, the scale, the driving
+// wheel, the target speed, the motor, the gearing, the ratios on offer and
+// the unit scale speeds are shown in. Each change the user makes is checked
+// at once: a value that cannot be used is marked at its field, with the
+// reason under its group, and what the planning core made of the inputs
+// (the model wheel, the motor's top speed, the train's ratio) is said beside
+// them. Then inputsChanged() tells the window.
+class InputsPanel : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit InputsPanel(QWidget* parent = nullptr);
+    ~InputsPanel() override;
+
+    const InputsReading& Reading() const { return reading_; }
+    const plan::ResolvedInputs& Resolved() const { return resolved_; }
+    // Every problem as shown: the texts that are no number, then the core's.
+    const std::vector<ShownProblem>& Problems() const { return problems_; }
+
+    // Fills the fields from a design, without inputsChanged().
+    void SetInputs(const plan::PlanInputs& inputs);
+    // Makes the train the design's gearing, as if the user had typed it.
+    void UseTrain(const plan::GearTrain& train);
+
+    // What the ideal ratio still lacks, as phrases: "a scale", "the motor's
+    // rated voltage". An input that is there but cannot be used is left to
+    // its mark.
+    QStringList MissingForIdeal() const;
+
+    // The field a user starts at.
+    QWidget* FirstField() const;
+
+  signals:
+    void inputsChanged();
+
+  private:
+    // Where an input is shown: its fields, and the label under its group that
+    // lists the group's problems.
+    struct FieldPlace {
+        std::vector<QWidget*> fields;
+        QLabel* reasons = nullptr;
+    };
+
+    void BuildChoices();
+    void BuildFieldPlaces();
+    void ConnectEdits();
+    void UpdateEnabled();
+    void Changed();
+    void Check();
+    InputsReading ReadFields() const;
+    void MarkProblems();
+    void ShowWorkedOut();
+    std::vector<QLineEdit*> NumberEdits() const;
+
+    std::unique_ptr<Ui::InputsPanel> ui_;
+    LocaleNumbers numbers_;
+    std::vector<FieldPlace> places_;  // by plan::Field
+    std::vector<QLabel*> reasonLabels_;
+    InputsReading reading_;
+    plan::ResolvedInputs resolved_;
+    std::vector<ShownProblem> problems_;
+};
+
+}  // namespace tovrel::planner

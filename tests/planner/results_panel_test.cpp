@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The results panel on its own: the ideal ratio, the scale's class, what is
+// missing, and the table with its verdicts in words and colour.
+
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+#include "plan/plan.h"
+#include "planner/results_model.h"
+#include "planner/results_panel.h"
+#include "tests/planner/planner_test_support.h"
+
+using namespace tovrel::planner;
+using namespace tovrel::planner::test;
+using Col = ResultsModel::Column;
+using tovrel::plan::PlanInputs;
+
+namespace {
+
+using Panel = PanelOnScreen<ResultsPanel>;
+
+void Show(Panel& panel, const PlanInputs& inputs, const QStringList& missing = {}) {
+    panel->ShowPlan(tovrel::plan::ComputePlan(inputs), inputs.speedUnit, missing);
+}
+
+QString Cell(const Panel& panel, int row, int column, int role = Qt::DisplayRole) {
+    return panel->Table()->model()->index(row, column).data(role).toString();
+}
+
+QColor Colour(const Panel& panel, int row, int column) {
+    return panel->Table()->model()->index(row, column).data(Qt::BackgroundRole).value<QColor>();
+}
+
+}  // namespace
+
+class ResultsPanelTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void verdictsAreWordsOnTheirColours();
+    void idealClassAndWhatIsMissing();
+};
+
+// Below the target is slow, up to 30 % over it within (H0), more is fast:
+// each verdict is its word, on its own colour.
+void ResultsPanelTest::verdictsAreWordsOnTheirColours() {
+    Panel p;
+    PlanInputs inputs = WorkedExample();
+    inputs.offers = {30, 26, 20};
+    Show(p, inputs);
+    const QColor amber(0xff, 0xe0, 0x9e);
+    const QColor green(0xb9, 0xe4, 0xbc);
+    const QColor red(0xff, 0xb8, 0xb8);
+    struct Expected {
+        QString ratio;
+        QString verdict;
+        QColor colour;
+    };
+    const QList<Expected> rows{{"26.7 : 1", "within", green},
+                               {"40.0 : 1", "slow", amber},
+                               {"30.0 : 1", "slow", amber},
+                               {"26.0 : 1", "within", green},
+                               {"20.0 : 1", "fast", red}};
+    QCOMPARE(p->Table()->model()->rowCount(), rows.size());
+    for (int row = 0; row < rows.size(); ++row) {
+        QCOMPARE(Cell(p, row, Col::kRatio), rows[row].ratio);
+        QCOMPARE(Cell(p, row, Col::kVerdict), rows[row].verdict);
+        QCOMPARE(Colour(p, row, Col::kVerdict), rows[row].colour);
+        QVERIFY(!Colour(p, row, Col::kRatio).isValid());  // only the verdict is coloured
+    }
+    QCOMPARE((QStringList{Cell(p, 0, Col::kKind), Cell(p, 1, Col::kKind), Cell(p, 2, Col::kKind)}),
+             (QStringList{"Ideal", "Gearing", "On offer"}));
+}
+
+void ResultsPanelTest::idealClassAndWhatIsMissing() {
+    Panel p;
+    Show(p, WorkedExample());
+    QCOMPARE(p.Find<QLabel>("idealLabel")->text(), QStringLiteral("26.7 : 1"));
+    QCOMPARE(p.Find<QLabel>("classInfo")->text(), QStringLiteral("NEM 661 class H0: up to 30 % over the target"));
+    QVERIFY(p.Find<QLabel>("needsLabel")->isHidden());
+
+    PlanInputs idealOnly = WorkedExample();
+    idealOnly.gearing.reset();
+    Show(p, idealOnly);
+    QCOMPARE(p.Find<QLabel>("needsLabel")->text(),
+             QStringLiteral("Give the gearing or ratios on offer to compare them with the ideal."));
+
+    PlanInputs noScale = WorkedExample();
+    noScale.scale.reset();
+    Show(p, noScale, {QStringLiteral("a scale"), QStringLiteral("a target speed"), QStringLiteral("the motor")});
+    QCOMPARE(p.Find<QLabel>("idealLabel")->text(), QStringLiteral("\u2014"));
+    QCOMPARE(p.Find<QLabel>("needsLabel")->text(), QStringLiteral("Needs a scale, a target speed and the motor."));
+    QCOMPARE(p.Find<QLabel>("idealLabel")->accessibleDescription(), p.Find<QLabel>("needsLabel")->text());
+    QVERIFY(p.Find<QLabel>("classInfo")->isHidden());
+    Show(p, noScale);  // nothing missing, yet no ideal: an input cannot be used
+    QCOMPARE(p.Find<QLabel>("needsLabel")->text(), QStringLiteral("The marked values need correcting."));
+
+    PlanInputs gauge1 = WorkedExample();
+    gauge1.scale = tovrel::plan::ListedScale{static_cast<std::size_t>(ScaleIndex("Gauge 1 (1:32)"))};
+    gauge1.speedUnit = tovrel::plan::SpeedUnit::Kmh;
+    Show(p, gauge1);
+    QCOMPARE(p.Find<QLabel>("classInfo")->text(),
+             QStringLiteral("NEM 661 class I and larger: no faster than the target"));
+    QCOMPARE(p->Table()->model()->headerData(Col::kScaleSpeed, Qt::Horizontal).toString(),
+             QStringLiteral("Scale km/h"));
+}
+
+TOVREL_PLANNER_TEST_MAIN(ResultsPanelTest)
+#include "results_panel_test.moc"

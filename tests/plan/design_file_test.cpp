@@ -304,6 +304,11 @@ TEST(DesignFile, InputsThatWouldNotReadBackAreNotSaved) {
     EXPECT_EQ(ReadText(path), before);
 }
 
+std::string WithExtension(std::string name) {
+    name += ".tovrelplan";
+    return name;
+}
+
 TEST(DesignFile, TheLocosNameIsOfferedAsTheFileName) {
     const std::string longName(300, 'x');
     const std::string longAccented = [] {
@@ -319,13 +324,13 @@ TEST(DesignFile, TheLocosNameIsOfferedAsTheFileName) {
         {"Gro\u00DFe \u00C9lectrique", "Gro\u00DFe \u00C9lectrique.tovrelplan"},
         {"", ""},
         {" . ", ""},
-        {longName, std::string(244, 'x') + ".tovrelplan"},
+        {longName, WithExtension(std::string(244, 'x'))},
     };
     for (const auto& [name, file] : cases) EXPECT_EQ(DesignFileName(name), file) << name;
     // Cut between characters, never inside one: 122 whole "é" are 244 bytes.
     std::string expected;
     for (int i = 0; i < 122; ++i) expected += "\u00E9";
-    EXPECT_EQ(DesignFileName(longAccented), expected + ".tovrelplan");
+    EXPECT_EQ(DesignFileName(longAccented), WithExtension(expected));
 }
 
 }  // namespace

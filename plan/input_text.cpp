@@ -2,6 +2,7 @@
 #include "plan/input_text.h"
 
 #include <array>
+#include <initializer_list>
 
 #include "plan/number_text.h"
 
@@ -43,8 +44,8 @@ class WheelReader {
         return rest_.empty();
     }
 
-    // Digits with an optional decimal part, then an optional vulgar fraction;
-    // or a vulgar fraction alone.
+    // Digits with an optional decimal part; or a whole number with a
+    // fraction after it, "7½" or "7 1/2"; or a fraction alone, "½", "1/2".
     std::optional<double> Number() {
         SkipSpaces();
         std::size_t length = 0;
@@ -66,9 +67,21 @@ class WheelReader {
             rest_.remove_prefix(length);
         }
         if (!decimal) {
+            if (length > 0 && rest_.starts_with('/')) return FractionOver(value);
             if (const std::optional<double> fraction = VulgarFraction()) return value + *fraction;
+            if (length > 0) {
+                if (const std::optional<double> fraction = TypedFraction()) return value + *fraction;
+            }
         }
         return length > 0 ? std::optional<double>(value) : std::nullopt;
+    }
+
+    // Any of the spellings of a unit: "ft", "'".
+    bool Unit(std::initializer_list<std::string_view> spellings) {
+        for (const std::string_view spelling : spellings) {
+            if (Unit(spelling)) return true;
+        }
+        return false;
     }
 
     bool Unit(std::string_view unit) {
@@ -79,6 +92,35 @@ class WheelReader {
     }
 
   private:
+    // "/2" after the numerator: a proper fraction of whole numbers.
+    std::optional<double> FractionOver(double numerator) {
+        rest_.remove_prefix(1);
+        std::size_t length = 0;
+        while (length < rest_.size() && IsDigit(rest_[length])) ++length;
+        const std::optional<double> denominator = length > 0 ? ReadNumber(rest_.substr(0, length)) : std::nullopt;
+        if (!denominator || !(numerator < *denominator)) return std::nullopt;
+        rest_.remove_prefix(length);
+        return numerator / *denominator;
+    }
+
+    // " 1/2" after a whole number, a space between.
+    std::optional<double> TypedFraction() {
+        const std::string_view before = rest_;
+        if (rest_.empty() || (rest_.front() != ' ' && rest_.front() != '\t')) return std::nullopt;
+        SkipSpaces();
+        std::size_t length = 0;
+        while (length < rest_.size() && IsDigit(rest_[length])) ++length;
+        if (length > 0 && rest_.substr(length).starts_with('/')) {
+            const std::optional<double> numerator = ReadNumber(rest_.substr(0, length));
+            rest_.remove_prefix(length);
+            if (numerator) {
+                if (const std::optional<double> fraction = FractionOver(*numerator)) return fraction;
+            }
+        }
+        rest_ = before;
+        return std::nullopt;
+    }
+
     std::optional<double> VulgarFraction() {
         const std::string_view before = rest_;
         SkipSpaces();
@@ -112,6 +154,10 @@ std::optional<TargetInput> ReadTargetSpeed(std::string_view text, std::string_vi
 }
 
 std::optional<WheelInput> ReadPrototypeWheel(std::string_view text, std::string_view point) {
+    // Feet and inches as builders write them: 4ft 7in, 4' 7", with the
+    // typographic marks word processors put in their place.
+    const std::initializer_list<std::string_view> feet{"ft", "'", "\u2032", "\u2019"};
+    const std::initializer_list<std::string_view> inches{"in", "\"", "''", "\u2033", "\u201D"};
     WheelReader reader(text, point);
     const std::optional<double> first = reader.Number();
     if (!first) return std::nullopt;
@@ -119,15 +165,15 @@ std::optional<WheelInput> ReadPrototypeWheel(std::string_view text, std::string_
         if (!reader.AtEnd()) return std::nullopt;
         return PrototypeWheelMm{*first};
     }
-    if (reader.Unit("in")) {
+    if (reader.Unit(inches)) {
         if (!reader.AtEnd()) return std::nullopt;
         return PrototypeWheelFeetInches{0, *first};
     }
-    if (!reader.Unit("ft")) return std::nullopt;
+    if (!reader.Unit(feet)) return std::nullopt;
     if (reader.AtEnd()) return PrototypeWheelFeetInches{*first, 0};
-    const std::optional<double> inches = reader.Number();
-    if (!inches || !reader.Unit("in") || !reader.AtEnd()) return std::nullopt;
-    return PrototypeWheelFeetInches{*first, *inches};
+    const std::optional<double> second = reader.Number();
+    if (!second || !reader.Unit(inches) || !reader.AtEnd()) return std::nullopt;
+    return PrototypeWheelFeetInches{*first, *second};
 }
 
 std::string WritePrototypeWheel(const WheelInput& wheel) {

@@ -28,9 +28,11 @@ constexpr bool SameIgnoringCase(std::string_view a, std::string_view b) {
 std::optional<TargetInput> ReadTargetSpeed(std::string_view text, std::string_view point = ".");
 
 // A prototype's driving wheel as written: feet and/or inches ("4ft7in",
-// "4ft7.5in", "4 ft 7½ in", "55in", "4ft"; ½ ¼ ¾ after a whole number or
-// alone), or millimetres ("1750mm"). Units in any case, spaces between the
-// parts. Empty when the text is none of these.
+// "4ft7.5in", "4 ft 7½ in", "4'7\"", "4' 7 1/2\"", "55in", "4ft"; ½ ¼ ¾
+// after a whole number or alone, or a fraction of whole numbers, "7 1/2",
+// "1/2"; ' ′ ’ for feet, " '' ″ ” for inches), or millimetres ("1750mm").
+// Units in any case, spaces between the parts. Empty when the text is none
+// of these.
 std::optional<WheelInput> ReadPrototypeWheel(std::string_view text, std::string_view point = ".");
 
 // The same wheel written back the way it is read: "4ft 7.5in", "55in", "1750mm".

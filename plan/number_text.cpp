@@ -62,6 +62,37 @@ std::optional<double> ReadNumber(std::string_view text, std::string_view point) 
     return static_cast<double>(*value);
 }
 
+std::optional<double> ReadGroupedNumber(std::string_view text, const NumberStyle& style) {
+    const std::size_t group = text.find(style.group);
+    if (style.group.empty() || group == std::string_view::npos) return ReadNumber(text, style.point);
+    // Grouped digits, then whatever a number may have after them.
+    // The whole part: from the first digit to the point or the exponent.
+    const std::size_t start = text.find_first_of("0123456789");
+    if (start == std::string_view::npos || start > group) return std::nullopt;
+    std::size_t end = text.find(style.point, start);
+    end = std::min(end, text.find_first_of("eE", start));
+    if (group > end) return std::nullopt;  // a separator after the point: no grouping
+    std::string plain(text.substr(0, start));
+    std::size_t run = 0;  // digits since the last separator
+    bool first = true;
+    std::size_t i = start;
+    while (i < std::min(end, text.size())) {
+        if (text.substr(i).starts_with(style.group)) {
+            if (run == 0 || run > 3 || (!first && run != 3)) return std::nullopt;
+            first = false;
+            run = 0;
+            i += style.group.size();
+            continue;
+        }
+        if (text[i] < '0' || text[i] > '9') break;
+        plain += text[i++];
+        ++run;
+    }
+    if (run != 3) return std::nullopt;
+    plain += text.substr(i);  // the point and decimals, the exponent, spaces: as typed
+    return ReadNumber(plain, style.point);
+}
+
 Extended DecimalUnits(Extended value, int decimals) {
     return std::round(value * kPowersOfTen.at(static_cast<std::size_t>(decimals)));
 }

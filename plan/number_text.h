@@ -21,6 +21,12 @@ struct NumberStyle {
 // its value lies beyond the double range.
 std::optional<double> ReadNumber(std::string_view text, std::string_view point = ".");
 
+// As ReadNumber, also taking the style's group separator between thousands
+// when the digits before the decimal point stand in groups of three after a
+// first group of one to three: "9,800", "1,234,567.5". "1,5", "12,34" and
+// ",800" are no numbers.
+std::optional<double> ReadGroupedNumber(std::string_view text, const NumberStyle& style = {});
+
 // A value as it is shown with a fixed number of decimals, counted in units
 // of the last decimal (40.0894 with 3 decimals is 40089), half away from
 // zero. Comparisons "as shown" use this, and FormatFixed writes exactly it.

@@ -15,7 +15,7 @@ LocaleNumbers::LocaleNumbers(const QLocale& locale) : point_(locale.decimalPoint
 }
 
 std::optional<double> LocaleNumbers::Read(const QString& text) const {
-    return plan::ReadNumber(text.toStdString(), pointUtf8_);
+    return plan::ReadGroupedNumber(text.toStdString(), Style());
 }
 
 QString LocaleNumbers::Fixed(Extended value, int decimals) const {

@@ -24,7 +24,8 @@ class LocaleNumbers {
     // The symbols for the planning core's number writers.
     plan::NumberStyle Style() const { return {pointUtf8_, groupUtf8_}; }
 
-    // A typed number; empty for text that is no number (or is empty).
+    // A typed number, with the group separator in groups of three or
+    // without ("9,800", "9800"); empty for text that is no number (or is empty).
     std::optional<double> Read(const QString& text) const;
 
     // Fixed decimals: "14.11" (or "14,11").

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -40,12 +41,12 @@ std::string Quoted(std::string_view text) {
 
 std::string ScaleList() {
     std::string list =
-        "Scales, with their NEM 661 size class (--scale takes the text in any case, or the name\n"
-        "before the ratio when no other scale has it: H0, 4mm; or 1:X for any other):\n";
-    for (const Scale& scale : kScales) {
-        std::string text(scale.text);
-        text.resize(18, ' ');
-        list += "  " + text + std::string(SizeClassName(scale.sizeClass)) + "\n";
+        "Scales, with their NEM 661 size class (--scale takes the text in any case, or a name of\n"
+        "the scale when no other scale has it: H0 or HO, 4mm, OO, EM, P4, S4; or 1:X for any other):\n";
+    for (std::size_t i = 0; i < kScales.size(); ++i) {
+        std::string text = ListedScaleLabel(i);
+        text.resize(std::max<std::size_t>(text.size() + 2, 32), ' ');
+        list += "  " + text + std::string(SizeClassName(kScales[i].sizeClass)) + "\n";
     }
     return list;
 }
@@ -100,7 +101,7 @@ struct Options {
         scale = add("--scale", t.scale, "NAME|1:X", "the scale: a listed one (see below) or 1:X, X from 1 to 1000");
         wheelMm = add("--wheel-mm", t.wheelMm, "D", "the model's driving wheel diameter in mm");
         prototypeWheel = add("--prototype-wheel", t.prototypeWheel, "SIZE",
-                             "the prototype's driving wheel: 4ft7in, 4ft7.5in, 55in or 1750mm");
+                             "the prototype's driving wheel: 4ft7in, 4'7\", 4ft 7 1/2in, 55in or 1750mm");
         target = add("--target", t.target, "SPEED", "the prototype's top speed: 60mph or 96kmh");
         motorRpm = add("--motor-rpm", t.motorRpm, "R", "the motor's speed at the model's top speed, rpm");
         noLoad = add("--no-load", t.noLoad, "R",
@@ -133,8 +134,9 @@ struct Options {
     }
 };
 
+// One number: "9800" or, grouped as the program writes it, "9,800".
 double Number(CLI::Option* option, const std::string& text) {
-    const std::optional<double> value = ReadNumber(text);
+    const std::optional<double> value = ReadGroupedNumber(text);
     if (!value) Refuse(option->get_name(), Quoted(text) + " is not a number");
     return *value;
 }
@@ -249,8 +251,8 @@ void ApplyOptions(Options& options, PlanInputs& inputs, Sources& sources) {
     if (*options.prototypeWheel) {
         const std::optional<WheelInput> wheel = ReadPrototypeWheel(t.prototypeWheel);
         if (!wheel) {
-            Refuse("--prototype-wheel",
-                   Quoted(t.prototypeWheel) + " is not a wheel diameter like 4ft7in, 4ft7.5in, 55in or 1750mm");
+            Refuse("--prototype-wheel", Quoted(t.prototypeWheel) +
+                                            " is not a wheel diameter like 4ft7in, 4'7\", 4ft 7 1/2in, 55in or 1750mm");
         }
         inputs.wheel = *wheel;
         for (Field field :

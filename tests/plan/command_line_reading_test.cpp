@@ -107,6 +107,36 @@ TEST(PlanOptions, TheNoLoadMotorWithItsDefaults) {
               MotorInput(NoLoadMotor{9800, 12, 9, 60}));
 }
 
+// The scale's other names and the marks for feet and inches, as builders type them.
+TEST(PlanOptions, TheNamesBuildersTypeAreRead) {
+    const std::vector<std::string> base{"tovrel-plan", "--target", "60mph", "--motor-rpm", "9800"};
+    for (const char* name : {"OO", "00", "EM", "P4", "S4", "4mm"}) {
+        const PlanCommand command = Read(With(base, {"--scale", name, "--prototype-wheel", "4'7\""}));
+        EXPECT_EQ(command.inputs.scale, ScaleInput(Listed("4mm (1:76.2)"))) << name;
+        EXPECT_EQ(command.inputs.wheel, WheelInput(PrototypeWheelFeetInches{4, 7})) << name;
+    }
+    EXPECT_EQ(Read(With(base, {"--scale", "HO", "--wheel-mm", "18"})).inputs.scale, ScaleInput(Listed("H0 (1:87)")));
+    EXPECT_EQ(Read(With(base, {"--scale", "4mm", "--prototype-wheel", "4' 7\u00BD\""})).inputs.wheel,
+              WheelInput(PrototypeWheelFeetInches{4, 7.5}));
+    EXPECT_EQ(Read(With(base, {"--scale", "4mm", "--prototype-wheel", "4ft 7 1/2in"})).inputs.wheel,
+              WheelInput(PrototypeWheelFeetInches{4, 7.5}));
+    const PlanCommand help = Read({"tovrel-plan", "--help"});
+    EXPECT_NE(help.helpText->find("4mm / OO, EM, P4, S4 (1:76.2)"), std::string::npos);
+    EXPECT_NE(help.helpText->find("H0 / HO (1:87)"), std::string::npos);
+}
+
+// What tovrel-plan writes, it reads: "9,800 rpm" is typed back as 9,800. A
+// list keeps the comma as its separator.
+TEST(PlanOptions, SingleNumbersTakeTheirThousandsGrouped) {
+    std::vector<std::string> arguments(kWorkedExample.begin(), kWorkedExample.begin() + 7);
+    EXPECT_EQ(Read(With(arguments, {"--no-load", "9,800", "--rated-volts", "12"})).inputs.motor,
+              MotorInput(NoLoadMotor{9800, 12, std::nullopt, 75}));
+    EXPECT_EQ(Read(With(arguments, {"--motor-rpm", "12,500.5"})).inputs.motor, MotorInput(TopRpmMotor{12500.5}));
+    EXPECT_EQ(Read(With(kWorkedExample, {"--ratios", "9,800"})).inputs.offers, (std::vector<double>{9, 800}));
+    EXPECT_EQ(ErrorOf(With(arguments, {"--motor-rpm", "1,5"})), "--motor-rpm: \"1,5\" is not a number");
+    EXPECT_EQ(ErrorOf(With(arguments, {"--motor-rpm", "98,00"})), "--motor-rpm: \"98,00\" is not a number");
+}
+
 // Each option changes only its own input of the design file.
 TEST(PlanOptions, OptionsOverrideTheDesignFileOneInputAtATime) {
     PlanInputs file = WorkedExampleNoLoad();
@@ -153,8 +183,9 @@ TEST(PlanOptions, SearchNeedsNoPlanInputs) {
 TEST(PlanOptions, HelpListsEveryScale) {
     const PlanCommand command = Read({"tovrel-plan", "--help"});
     ASSERT_TRUE(command.helpText.has_value());
-    for (const tovrel::Scale& scale : tovrel::kScales) {
-        EXPECT_NE(command.helpText->find(scale.text), std::string::npos) << scale.text;
+    // Each with its other names, as the planner's list shows it.
+    for (std::size_t i = 0; i < tovrel::kScales.size(); ++i) {
+        EXPECT_NE(command.helpText->find(ListedScaleLabel(i)), std::string::npos) << tovrel::kScales[i].text;
     }
     for (const char* option :
          {"--scale", "--wheel-mm", "--prototype-wheel", "--target", "--motor-rpm", "--no-load", "--rated-volts",
@@ -179,13 +210,13 @@ TEST(PlanOptions, BadOptionsSayWhatIsWrong) {
         {With(noGearing, {"--ratio", "30", "--train", "w1:30"}), "--ratio excludes --train"},
         {With(noMotor, {"--motor-rpm", "1", "--volts", "12"}), "--motor-rpm excludes --volts"},
         {{"tovrel-plan", "--teeth", "10-40"}, "--teeth requires --search"},
-        {{"tovrel-plan", "--scale", "HO"}, "--scale: \"HO\" is not a listed scale (see --help) nor 1:X"},
+        {{"tovrel-plan", "--scale", "H1"}, "--scale: \"H1\" is not a listed scale (see --help) nor 1:X"},
         {{"tovrel-plan", "--scale", "o"}, "--scale: \"o\" names more than one scale: give O (1:48) or O (1:45)"},
         {{"tovrel-plan", "--scale", "1:x"}, "--scale: \"x\" is not a number"},
         {{"tovrel-plan", "--wheel-mm", "18,33"}, "--wheel-mm: \"18,33\" is not a number"},
         {{"tovrel-plan", "--wheel-mm", "1e999"}, "--wheel-mm: \"1e999\" is not a number"},
         {{"tovrel-plan", "--prototype-wheel", "4ft7"},
-         "--prototype-wheel: \"4ft7\" is not a wheel diameter like 4ft7in, 4ft7.5in, 55in or 1750mm"},
+         "--prototype-wheel: \"4ft7\" is not a wheel diameter like 4ft7in, 4'7\", 4ft 7 1/2in, 55in or 1750mm"},
         {{"tovrel-plan", "--target", "60"}, "--target: \"60\" is not a speed like 60mph or 96kmh"},
         {{"tovrel-plan", "--train", "w1:38;12:24"},
          "--train: \"w1:38;12:24\" is not a gear train written driver:driven per stage, like w1:38 or w1:38,12:24"},

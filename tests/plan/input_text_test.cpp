@@ -37,6 +37,16 @@ TEST(WheelText, PrototypeWheelsInFeetAndInchesOrMillimetres) {
         {"1750mm", PrototypeWheelMm{1750}},
         {"1750 MM", PrototypeWheelMm{1750}},
         {"1750.5mm", PrototypeWheelMm{1750.5}},
+        // Feet and inches marked as builders write them, fractions typed out.
+        {"4'7\"", FI{4, 7}},
+        {"4' 7\u00BD\"", FI{4, 7.5}},
+        {"4ft 7 1/2in", FI{4, 7.5}},
+        {"4' 7 3/4''", FI{4, 7.75}},
+        {"4\u2032 7\u2033", FI{4, 7}},
+        {"4\u2019 7\u201D", FI{4, 7}},
+        {"55\"", FI{0, 55}},
+        {"1/2in", FI{0, 0.5}},
+        {"4ft 1/2in", FI{4, 0.5}},
         // Not a wheel.
         {"", std::nullopt},
         {"4", std::nullopt},
@@ -59,6 +69,13 @@ TEST(WheelText, PrototypeWheelsInFeetAndInchesOrMillimetres) {
         {"4 f t", std::nullopt},
         {"\u00BD", std::nullopt},
         {"4\xC2", std::nullopt},
+        {"4ft 7 1/0in", std::nullopt},
+        {"4ft 7 3/2in", std::nullopt},
+        {"4ft 7 1/in", std::nullopt},
+        {"4ft 71/2in", std::nullopt},
+        {"4ft 7.5 1/2in", std::nullopt},
+        {"4'7", std::nullopt},
+        {"4\"7'", std::nullopt},
     };
     // clang-format on
     for (const Case& c : cases) EXPECT_EQ(ReadPrototypeWheel(c.text), c.wheel) << '"' << c.text << '"';

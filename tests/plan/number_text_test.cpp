@@ -68,4 +68,26 @@ TEST(FixedText, RatiosWithMoreDecimalsWhenSmaller) {
     EXPECT_EQ(RatioText(0.0125L), "0.013 : 1");
 }
 
+TEST(NumberText, GroupSeparatorsInGroupsOfThreeAreRead) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    // clang-format off
+    const Case english[] = {
+        {"9,800", 9800}, {"9800", 9800}, {"1,234,567.5", 1234567.5}, {" 200,000 ", 200000}, {"-1,000", -1000},
+        {"12,345e2", 1234500}, {"0.125", 0.125}, {"999", 999},
+        {"1,5", std::nullopt}, {"12,34", std::nullopt}, {",800", std::nullopt}, {"9,800,", std::nullopt},
+        {"1,0000", std::nullopt}, {"1234,567", std::nullopt}, {"9,,800", std::nullopt}, {"1.234,5", std::nullopt},
+        {"9,800x", std::nullopt}, {"", std::nullopt},
+    };
+    const Case german[] = {
+        {"9.800", 9800}, {"9.800,5", 9800.5}, {"1,5", 1.5}, {"1.234.567", 1234567},
+        {"1.5", std::nullopt}, {"9,800", 9.8},
+    };
+    // clang-format on
+    for (const Case& c : english) EXPECT_EQ(ReadGroupedNumber(c.text), c.value) << c.text;
+    for (const Case& c : german) EXPECT_EQ(ReadGroupedNumber(c.text, {",", "."}), c.value) << c.text;
+}
+
 }  // namespace

@@ -94,7 +94,19 @@ TEST(PlanScales, NamesInAnyCaseAndUniqueShortNames) {
         {"4mm", {"4mm (1:76.2)"}},
         {"O (1:45)", {"O (1:45)"}},
         {"o", {"O (1:48)", "O (1:45)"}},
-        {"HO", {}},
+        // The names builders type: OO, EM, P4 and S4 are 4mm scale, HO is H0;
+        // the letter O and the digit 0 are written either way.
+        {"HO", {"H0 (1:87)"}},
+        {"ho", {"H0 (1:87)"}},
+        {"OO", {"4mm (1:76.2)"}},
+        {"00", {"4mm (1:76.2)"}},
+        {"0o", {"4mm (1:76.2)"}},
+        {"EM", {"4mm (1:76.2)"}},
+        {"p4", {"4mm (1:76.2)"}},
+        {"S4", {"4mm (1:76.2)"}},
+        {"0", {"O (1:48)", "O (1:45)"}},
+        {"OOO", {}},
+        {"P", {}},
         {"4mm (1:76.2", {}},
         {"", {}},
     };
@@ -105,6 +117,14 @@ TEST(PlanScales, NamesInAnyCaseAndUniqueShortNames) {
         for (const std::size_t index : ListedScalesNamed(c.name)) found.emplace_back(kScales[index].text);
         EXPECT_EQ(found, c.found);
     }
+}
+
+TEST(PlanScales, ListsShowTheOtherNamesBesideTheScale) {
+    EXPECT_EQ(ListedScaleLabel(*ListedScaleWithText("4mm (1:76.2)")), "4mm / OO, EM, P4, S4 (1:76.2)");
+    EXPECT_EQ(ListedScaleLabel(*ListedScaleWithText("H0 (1:87)")), "H0 / HO (1:87)");
+    EXPECT_EQ(ListedScaleLabel(*ListedScaleWithText("S (1:64)")), "S (1:64)");
+    // The calculator's list keeps its own texts.
+    for (const tovrel::ScaleEntry& entry : tovrel::kScaleTable) EXPECT_EQ(entry.text.find('/'), std::string::npos);
 }
 
 TEST(PlanScales, ACustomRatioEqualToAListedOneIsThatEntry) {

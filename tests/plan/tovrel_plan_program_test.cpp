@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plan/design_file.h"
+#include "plan/scales.h"
 #include "plan_fixtures.h"
 #include "temp_folder.h"
 
@@ -235,8 +236,8 @@ TEST(CommandLine, HelpListsTheScales) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("Usage: tovrel-plan [OPTIONS] [design]"), std::string::npos) << run.out;
-    for (const tovrel::Scale& scale : tovrel::kScales)
-        EXPECT_NE(run.out.find(scale.text), std::string::npos) << scale.text;
+    for (std::size_t i = 0; i < tovrel::kScales.size(); ++i)
+        EXPECT_NE(run.out.find(ListedScaleLabel(i)), std::string::npos) << tovrel::kScales[i].text;
 }
 
 TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {

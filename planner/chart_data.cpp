@@ -13,7 +13,7 @@
 namespace tovrel::planner {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("tovrel::planner::ChartData", text); }
+QString TrChart(const char* text) { return QCoreApplication::translate("tovrel::planner::ChartData", text); }
 
 std::optional<Extended> ScaleSpeed(const std::optional<Extended>& mph, const std::optional<Extended>& kmh,
                                    plan::SpeedUnit unit) {
@@ -30,14 +30,14 @@ ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const Loc
     ChartData data;
     const plan::ResolvedInputs& inputs = plan.inputs;
     const bool volts = inputs.motor && inputs.motor->supplyVolts;
-    data.xQuantity = volts ? Tr("supply voltage") : Tr("throttle");
-    data.xTitle = volts ? Tr("Supply voltage (V)") : Tr("Throttle (%)");
+    data.xQuantity = volts ? TrChart("supply voltage") : TrChart("throttle");
+    data.xTitle = volts ? TrChart("Supply voltage (V)") : TrChart("Throttle (%)");
     data.xMax = volts ? *inputs.motor->supplyVolts : 100;
     data.yUnit = SpeedUnitWords(unit);
-    data.yTitle = Tr("Scale speed (%1)").arg(data.yUnit);
+    data.yTitle = TrChart("Scale speed (%1)").arg(data.yUnit);
 
     if (plan.curve) {
-        ChartLine line{Tr("Gearing %1").arg(numbers.Ratio(inputs.gearing->ratio)), {}};
+        ChartLine line{TrChart("Gearing %1").arg(numbers.Ratio(inputs.gearing->ratio)), {}};
         for (const plan::CurvePoint& point : plan.curve->points) {
             if (const auto speed = ScaleSpeed(point.scaleMph, point.scaleKmh, unit)) {
                 line.points << QPointF(static_cast<double>(point.x), static_cast<double>(*speed));
@@ -49,15 +49,15 @@ ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const Loc
         const auto speed = ScaleSpeed(row.scaleMph, row.scaleKmh, unit);
         if (!speed) continue;
         if (row.kind == plan::RowKind::Ideal) {
-            data.ideal = StraightLine(Tr("Ideal %1").arg(numbers.Ratio(row.ratio)), data.xMax, *speed);
+            data.ideal = StraightLine(TrChart("Ideal %1").arg(numbers.Ratio(row.ratio)), data.xMax, *speed);
         } else if (row.kind == plan::RowKind::Offer) {
-            data.offers.push_back(StraightLine(Tr("%1 on offer").arg(numbers.Ratio(row.ratio)), data.xMax, *speed));
+            data.offers.push_back(StraightLine(TrChart("%1 on offer").arg(numbers.Ratio(row.ratio)), data.xMax, *speed));
         }
     }
     if (inputs.target && inputs.scale) {
         const Extended low = unit == plan::SpeedUnit::Mph ? inputs.target->mph : inputs.target->kmh;
         const int tolerance = plan::TolerancePercent(inputs.scale->sizeClass);
-        const QString name = tolerance == 0 ? Tr("NEM 661: target") : Tr("NEM 661: +%1 %").arg(tolerance);
+        const QString name = tolerance == 0 ? TrChart("NEM 661: target") : TrChart("NEM 661: +%1 %").arg(tolerance);
         data.band =
             ChartBand{name, static_cast<double>(low), static_cast<double>(plan::UpperTargetSpeed(low, tolerance))};
     }
@@ -65,7 +65,7 @@ ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const Loc
     const bool lines = data.gearing || data.ideal || !data.offers.empty();
     if (!lines) {
         data.band.reset();  // a band alone, on no axis worth the name, says nothing
-        data.message = Tr("The chart needs a scale, a driving wheel, the motor and a ratio.");
+        data.message = TrChart("The chart needs a scale, a driving wheel, the motor and a ratio.");
         return data;
     }
     const auto higher = [&](double y) { data.yMax = std::max(data.yMax, y); };
@@ -82,16 +82,16 @@ QString DescribeChart(const ChartData& data, const LocaleNumbers& numbers) {
     const QString& unit = data.yUnit;
     QStringList parts;
     const auto describe = [&](const ChartLine& line) {
-        parts << Tr("%1 reaches %2 %3").arg(line.name, numbers.Fixed(line.points.back().y(), 1), unit);
+        parts << TrChart("%1 reaches %2 %3").arg(line.name, numbers.Fixed(line.points.back().y(), 1), unit);
     };
     if (data.gearing) describe(*data.gearing);
     if (data.ideal) describe(*data.ideal);
     for (const ChartLine& line : data.offers) describe(line);
     if (data.band) {
-        parts << Tr("%1: %2 to %3 %4")
+        parts << TrChart("%1: %2 to %3 %4")
                      .arg(data.band->name, numbers.Fixed(data.band->low, 1), numbers.Fixed(data.band->high, 1), unit);
     }
-    return Tr("Scale speed against %1. %2.").arg(data.xQuantity, parts.join(QStringLiteral("; ")));
+    return TrChart("Scale speed against %1. %2.").arg(data.xQuantity, parts.join(QStringLiteral("; ")));
 }
 
 }  // namespace tovrel::planner

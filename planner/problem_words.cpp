@@ -8,7 +8,7 @@
 namespace tovrel::planner {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("tovrel::planner::ProblemWords", text); }
+QString TrProblem(const char* text) { return QCoreApplication::translate("tovrel::planner::ProblemWords", text); }
 
 // A unit as a range ends with it: "rpm", "teeth".
 QString UnitWords(std::string_view unit) {
@@ -21,9 +21,9 @@ QString End(double value, const LocaleNumbers& numbers) { return numbers.Grouped
 
 QString InputName(plan::FieldRef where, const QStringList& offerTexts) {
     if (where.field == plan::Field::Offer && where.index >= 0 && where.index < offerTexts.size()) {
-        return Tr("Ratio \u201c%1\u201d").arg(offerTexts[where.index]);
+        return TrProblem("Ratio \u201c%1\u201d").arg(offerTexts[where.index]);
     }
-    if (where.field == plan::Field::Offer) return Tr("A ratio on offer");
+    if (where.field == plan::Field::Offer) return TrProblem("A ratio on offer");
     // The core's names, "#" standing for the number of a stage.
     const std::string name(plan::NamesOf(where.field).name);
     return QCoreApplication::translate("tovrel::plan::Field", name.c_str())
@@ -35,13 +35,13 @@ QString LimitWords(const plan::Limit& limit, const LocaleNumbers& numbers) {
     const QString max = End(limit.max, numbers);
     QString words;
     switch (limit.form) {
-        case plan::LimitForm::Plain: words = Tr("from %1 to %2 %3").arg(min, max, UnitWords(limit.unit)); break;
-        case plan::LimitForm::Ratio: words = Tr("from %1 : 1 to %2 : 1").arg(min, max); break;
-        case plan::LimitForm::Scale: words = Tr("from 1:%1 to 1:%2").arg(min, max); break;
+        case plan::LimitForm::Plain: words = TrProblem("from %1 to %2 %3").arg(min, max, UnitWords(limit.unit)); break;
+        case plan::LimitForm::Ratio: words = TrProblem("from %1 : 1 to %2 : 1").arg(min, max); break;
+        case plan::LimitForm::Scale: words = TrProblem("from 1:%1 to 1:%2").arg(min, max); break;
     }
     if (limit.sameIn != nullptr) {
         words +=
-            Tr(" (%1 to %2 %3)")
+            TrProblem(" (%1 to %2 %3)")
                 .arg(End(limit.sameIn->min, numbers), End(limit.sameIn->max, numbers), UnitWords(limit.sameIn->unit));
     }
     return words;
@@ -49,43 +49,43 @@ QString LimitWords(const plan::Limit& limit, const LocaleNumbers& numbers) {
 
 ShownProblem ProblemWords(const plan::Problem& problem, const QStringList& offerTexts, const LocaleNumbers& numbers) {
     using Kind = plan::ProblemKind;
-    const auto mustBe = [&] { return Tr("must be %1").arg(LimitWords(*problem.limit, numbers)); };
+    const auto mustBe = [&] { return TrProblem("must be %1").arg(LimitWords(*problem.limit, numbers)); };
     const QString value = numbers.MessageValue(problem.value);
     QString what;
     switch (problem.kind) {
         case Kind::OutOfRange: what = mustBe(); break;
         case Kind::TooLong:
-            what = Tr("must be at most %1 characters long (it has %2)")
+            what = TrProblem("must be at most %1 characters long (it has %2)")
                        .arg(End(problem.limit->max, numbers), numbers.Grouped(problem.value, 0));
             break;
-        case Kind::NotListed: what = Tr("is not in the scale list"); break;
-        case Kind::Negative: what = Tr("must not be negative"); break;
-        case Kind::TooLarge: what = Tr("is too large"); break;
-        case Kind::InchesWithFeet: what = Tr("must be less than 12 when feet are given"); break;
+        case Kind::NotListed: what = TrProblem("is not in the scale list"); break;
+        case Kind::Negative: what = TrProblem("must not be negative"); break;
+        case Kind::TooLarge: what = TrProblem("is too large"); break;
+        case Kind::InchesWithFeet: what = TrProblem("must be less than 12 when feet are given"); break;
         case Kind::ModelWheelOutOfRange:
-            what = Tr("gives a model wheel of %1 mm; the model wheel %2").arg(value, mustBe());
+            what = TrProblem("gives a model wheel of %1 mm; the model wheel %2").arg(value, mustBe());
             break;
         case Kind::TopSpeedOutOfRange:
-            what = Tr("gives a top speed of %1 rpm; the top speed %2").arg(value, mustBe());
+            what = TrProblem("gives a top speed of %1 rpm; the top speed %2").arg(value, mustBe());
             break;
-        case Kind::TrainRatioOutOfRange: what = Tr("comes to %1 : 1; the overall ratio %2").arg(value, mustBe()); break;
+        case Kind::TrainRatioOutOfRange: what = TrProblem("comes to %1 : 1; the overall ratio %2").arg(value, mustBe()); break;
         case Kind::StageCount:
-            what = Tr("must have from %1 to %2 stages")
+            what = TrProblem("must have from %1 to %2 stages")
                        .arg(End(problem.limit->min, numbers), End(problem.limit->max, numbers));
             break;
         case Kind::RangeOutside:
-            what = Tr("must lie within %1-%2 %3")
+            what = TrProblem("must lie within %1-%2 %3")
                        .arg(End(problem.limit->min, numbers), End(problem.limit->max, numbers),
                             UnitWords(problem.limit->unit));
             break;
-        case Kind::RangeReversed: what = Tr("must give the fewest teeth first, as MIN-MAX"); break;
+        case Kind::RangeReversed: what = TrProblem("must give the fewest teeth first, as MIN-MAX"); break;
     }
-    return {problem.where, Tr("%1 %2.").arg(InputName(problem.where, offerTexts), what)};
+    return {problem.where, TrProblem("%1 %2.").arg(InputName(problem.where, offerTexts), what)};
 }
 
 ShownProblem NotANumber(plan::FieldRef where, const QString& typed) {
-    const QString name = where.field == plan::Field::Offer ? Tr("\u201c%1\u201d").arg(typed) : InputName(where, {});
-    return {where, Tr("%1 is not a number.").arg(name)};
+    const QString name = where.field == plan::Field::Offer ? TrProblem("\u201c%1\u201d").arg(typed) : InputName(where, {});
+    return {where, TrProblem("%1 is not a number.").arg(name)};
 }
 
 }  // namespace tovrel::planner

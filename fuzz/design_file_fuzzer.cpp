@@ -94,9 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Plan plan = ComputePlan(inputs);
     FUZZ_CHECK(plan.inputs.problems.empty(), "plan finds problems the reader did not");
     CheckPlan(plan);
-    const std::string csv = WritePlanCsv(plan);
-    FUZZ_CHECK(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')) == plan.rows.size() + 1,
+    const std::string csv = WritePlanCsv(plan, inputs);
+    // The plan's section first: a header and a line for each row, then the inputs'.
+    const std::size_t blank = csv.find("\n\n");
+    FUZZ_CHECK(blank != std::string::npos, "CSV has no second section");
+    FUZZ_CHECK(static_cast<std::size_t>(std::count(csv.begin(), csv.begin() + static_cast<long>(blank) + 1, '\n')) ==
+                   plan.rows.size() + 1,
                "CSV rows do not match");
+    FUZZ_CHECK(csv.compare(blank + 2, 17, "input,value,unit\n") == 0, "CSV inputs section missing");
     WritePlanTable(inputs, plan);
     return 0;
 }

@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(row.verdict.has_value() && row.scaleMph && std::isfinite(*row.percentOfTarget),
                    "a row without its results");
     }
-    WritePlanCsv(plan);
+    WritePlanCsv(plan, command.inputs);
     WritePlanTable(command.inputs, plan);
     // The inputs as a design file, and back.
     FUZZ_CHECK(ReadDesignText(WriteDesignText(command.inputs), "x") == command.inputs, "design does not read back");

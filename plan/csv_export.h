@@ -31,8 +31,15 @@ std::string CsvField(std::string_view text);
 // ratio on offer.
 void AddPlanSection(CsvDocument& document, const Plan& plan);
 
-// The whole document for a plan.
-std::string WritePlanCsv(const Plan& plan);
+// The inputs' section, "input,value,unit": what the plan was worked from,
+// each input entered by its name in a design file ("wheel.prototypeFeet"),
+// its value as given and its unit; the gear train written as --train takes
+// it. Inputs not entered are left out.
+void AddInputsSection(CsvDocument& document, const PlanInputs& inputs);
+
+// The whole document for a plan of these inputs: the plan's section, then the
+// inputs'.
+std::string WritePlanCsv(const Plan& plan, const PlanInputs& inputs);
 
 // The name of a row's kind in files and reports: "ideal", "gearing", "offer".
 std::string_view RowKindName(RowKind kind);

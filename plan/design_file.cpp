@@ -265,6 +265,20 @@ int ReadVersion(const Json& version) {
     return static_cast<int>(version.get<double>());
 }
 
+MotorAside ReadMotorAside(ObjectReader& top) {
+    const Json& object = top.Take("motorAside");
+    if (!object.is_object()) Refuse("motorAside", "must be an object");
+    ObjectReader fields(object, "motorAside");
+    MotorAside aside;
+    aside.topRpm = fields.NumberOrNull("topRpm");
+    aside.noLoadRpm = fields.NumberOrNull("noLoadRpm");
+    aside.ratedVolts = fields.NumberOrNull("ratedVolts");
+    aside.supplyVolts = fields.NumberOrNull("supplyVolts");
+    aside.sharePercent = fields.NumberOrNull("sharePercent");
+    fields.NothingElse();
+    return aside;
+}
+
 PlanInputs ReadDesign(const Json& document) {
     if (!document.is_object()) Refuse("", "is not a Tovrel plan (it holds no JSON object)");
     ObjectReader top(document, "");
@@ -284,6 +298,7 @@ PlanInputs ReadDesign(const Json& document) {
     if (const Json* gearing = InputObject(top, "gearing")) inputs.gearing = ReadGearing(*gearing);
     inputs.offers = ReadOffers(top);
     inputs.speedUnit = top.Unit("speedUnit");
+    if (version >= 3) inputs.motorAside = ReadMotorAside(top);
     top.NothingElse();
 
     const std::vector<Problem> problems = FindProblems(inputs);
@@ -371,6 +386,12 @@ std::string WriteDesignText(const PlanInputs& inputs) {
     document["gearing"] = OrNull(inputs.gearing, GearingJson);
     document["offers"] = inputs.offers;
     document["speedUnit"] = UnitJson(inputs.speedUnit);
+    const auto numberOrNull = [](const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); };
+    document["motorAside"] = {{"topRpm", numberOrNull(inputs.motorAside.topRpm)},
+                              {"noLoadRpm", numberOrNull(inputs.motorAside.noLoadRpm)},
+                              {"ratedVolts", numberOrNull(inputs.motorAside.ratedVolts)},
+                              {"supplyVolts", numberOrNull(inputs.motorAside.supplyVolts)},
+                              {"sharePercent", numberOrNull(inputs.motorAside.sharePercent)}};
     // Texts come from the windows as UTF-8; anything else would stop the writer.
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

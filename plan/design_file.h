@@ -12,7 +12,7 @@ namespace tovrel::plan {
 
 // A design is kept in a JSON file (extension .tovrelplan, MIME type
 // application/x-tovrel-plan):
-//   {"format": "tovrel-plan", "version": 2,
+//   {"format": "tovrel-plan", "version": 3,
 //    "name":    "Jinty 3F 0-6-0T",                              (from version 2)
 //    "notes":   "free text",                                    (from version 2)
 //    "scale":   {"listed": "4mm (1:76.2)"} | {"custom": 80} | null,
@@ -23,7 +23,9 @@ namespace tovrel::plan {
 //               "supplyVolts": 12 | null, "sharePercent": 75} | null,
 //    "gearing": {"ratio": 40} | {"train": [{"driver": 1, "driven": 38, "worm": true}, …]} | null,
 //    "offers":  [30, 38, 40],
-//    "speedUnit": "mph" | "km/h"}
+//    "speedUnit": "mph" | "km/h",
+//    "motorAside": {"topRpm": 9800 | null, "noLoadRpm": …, "ratedVolts": …,    (from version 3)
+//                   "supplyVolts": …, "sharePercent": …}}
 // null is an input not entered yet. "format" comes first: the MIME type
 // recognises a design by it.
 //
@@ -36,7 +38,7 @@ namespace tovrel::plan {
 // file.
 
 inline constexpr std::string_view kDesignFileExtension = ".tovrelplan";
-inline constexpr int kDesignFileVersion = 2;  // the version written, and the newest read
+inline constexpr int kDesignFileVersion = 3;  // the version written, and the newest read
 inline constexpr std::size_t kMaxDesignFileBytes = 1024 * 1024;
 
 // Why a design file was refused, as one line: "jinty.tovrelplan:

@@ -10,7 +10,7 @@ namespace {
 
 // One row for each input: what a design file, tovrel-plan and a person call
 // it. In the order of the enumeration, which a check below holds it to.
-constexpr std::array<FieldNames, 24> kFieldNames{{
+constexpr std::array<FieldNames, 30> kFieldNames{{
     {Field::Name, "name", "--name", "The loco's name"},
     {Field::Notes, "notes", "--notes", "The notes"},
     {Field::Scale, "scale", "--scale", "The scale"},
@@ -20,18 +20,24 @@ constexpr std::array<FieldNames, 24> kFieldNames{{
     {Field::WheelPrototypeFeet, "wheel.prototypeFeet", "--prototype-wheel", "Feet"},
     {Field::WheelPrototypeInches, "wheel.prototypeInches", "--prototype-wheel", "Inches"},
     {Field::WheelPrototypeMm, "wheel.prototypeMm", "--prototype-wheel", "The prototype wheel"},
-    {Field::TargetValue, "target.value", "--target", "The target speed"},
+    {Field::TargetValue, "target.value", "--target", "The prototype's top speed"},
     {Field::Motor, "motor", "the motor", "The motor"},
-    {Field::MotorTopRpm, "motor.topRpm", "--motor-rpm", "The top speed"},
+    {Field::MotorTopRpm, "motor.topRpm", "--motor-rpm", "The motor speed at top speed"},
     {Field::MotorNoLoadRpm, "motor.noLoadRpm", "--no-load", "The no-load speed"},
     {Field::MotorRatedVolts, "motor.ratedVolts", "--rated-volts", "The rated voltage"},
     {Field::MotorSupplyVolts, "motor.supplyVolts", "--volts", "The supply voltage"},
     {Field::MotorSharePercent, "motor.sharePercent", "--share", "The share used"},
+    {Field::AsideTopRpm, "motorAside.topRpm", "", "The motor speed at top speed, kept aside"},
+    {Field::AsideNoLoadRpm, "motorAside.noLoadRpm", "", "The no-load speed, kept aside"},
+    {Field::AsideRatedVolts, "motorAside.ratedVolts", "", "The rated voltage, kept aside"},
+    {Field::AsideSupplyVolts, "motorAside.supplyVolts", "", "The supply voltage, kept aside"},
+    {Field::AsideSharePercent, "motorAside.sharePercent", "", "The share used, kept aside"},
     {Field::GearingRatio, "gearing.ratio", "--ratio", "The overall ratio"},
     {Field::GearingTrain, "gearing.train", "--train", "The gear train"},
     {Field::StageDriver, "gearing.train[#].driver", "--train: stage # driver", "Stage #'s driver"},
     {Field::StageDriven, "gearing.train[#].driven", "--train: stage # driven gear", "Stage #'s driven gear"},
     {Field::Offer, "offers[#]", "--ratios: ratio #", "Ratio #"},
+    {Field::SpeedUnit, "speedUnit", "", "The unit of scale speeds"},
     {Field::SearchRatio, "search.ratio", "--search", "The wanted ratio"},
     {Field::SearchSpurTeeth, "search.teeth", "--teeth", "The spur gear teeth"},
     {Field::SearchWormTeeth, "search.wormTeeth", "--worm-teeth", "The worm wheel teeth"},

@@ -30,11 +30,17 @@ enum class Field {
     MotorRatedVolts,
     MotorSupplyVolts,
     MotorSharePercent,
+    AsideTopRpm,  // the motor's other form, kept aside
+    AsideNoLoadRpm,
+    AsideRatedVolts,
+    AsideSupplyVolts,
+    AsideSharePercent,
     GearingRatio,
     GearingTrain,
     StageDriver,  // index: the stage, from 0 at the motor
     StageDriven,
     Offer,        // index: the ratio on offer
+    SpeedUnit,    // the unit scale speeds are shown in
     SearchRatio,  // the gear search's wanted ratio and tooth ranges
     SearchSpurTeeth,
     SearchWormTeeth,

@@ -64,6 +64,18 @@ struct NoLoadMotor {
 };
 using MotorInput = std::variant<TopRpmMotor, NoLoadMotor>;
 
+// The values of the motor's other form, kept while the motor is given the
+// one way, for when the builder goes back to the other; the plan never uses
+// them.
+struct MotorAside {
+    std::optional<double> topRpm;
+    std::optional<double> noLoadRpm;
+    std::optional<double> ratedVolts;
+    std::optional<double> supplyVolts;
+    std::optional<double> sharePercent;
+    friend bool operator==(const MotorAside&, const MotorAside&) = default;
+};
+
 // One reduction: a gear or worm on the motor side driving a gear. A worm's
 // driver is its number of starts, a gear's its teeth.
 struct GearStage {
@@ -90,6 +102,7 @@ struct PlanInputs {
     SpeedUnit speedUnit = SpeedUnit::Mph;  // the unit scale speeds are shown in
     std::string name;                      // the loco, "Jinty 3F 0-6-0T" (UTF-8)
     std::string notes;                     // free text (UTF-8)
+    MotorAside motorAside;
     friend bool operator==(const PlanInputs&, const PlanInputs&) = default;
 };
 

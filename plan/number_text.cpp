@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -123,9 +124,50 @@ std::string FormatMessageValue(Extended value, const NumberStyle& style) {
     return FormatNumber(value, 0, style.point);
 }
 
-std::string RatioText(Extended ratio, const NumberStyle& style) {
-    const int decimals = ratio >= 10 ? 1 : ratio >= 1 ? 2 : 3;
+std::string FormatShortest(double value, const NumberStyle& style) {
+    char digits[32];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    std::string text(digits, error == std::errc() ? end : digits);
+    const std::size_t point = text.find('.');
+    if (point != std::string::npos) text.replace(point, 1, style.point);
+    return text;
+}
+
+std::string RatioText(Extended ratio, int decimals, const NumberStyle& style) {
     return FormatFixed(ratio, decimals, style) + " : 1";
+}
+
+int RatioDecimals(const std::vector<Extended>& ratios) {
+    constexpr int kMost = 6;
+    int decimals = 2;
+    for (const Extended ratio : ratios) {
+        if (ratio < 1) decimals = 3;
+    }
+    for (; decimals < kMost; ++decimals) {
+        bool apart = true;
+        for (std::size_t i = 0; i < ratios.size() && apart; ++i) {
+            for (std::size_t j = i + 1; j < ratios.size() && apart; ++j) {
+                apart =
+                    ratios[i] == ratios[j] || DecimalUnits(ratios[i], decimals) != DecimalUnits(ratios[j], decimals);
+            }
+        }
+        if (apart) break;
+    }
+    return decimals;
+}
+
+int DecimalsToShowSide(Extended value, Side side, Extended low, Extended high, int fewest) {
+    constexpr int kMost = 12;
+    int decimals = fewest;
+    for (; decimals < kMost; ++decimals) {
+        const Extended shown = DecimalUnits(value, decimals);
+        const bool onItsSide = side == Side::Below ? shown < DecimalUnits(low, decimals)
+                               : side == Side::Above
+                                   ? shown > DecimalUnits(high, decimals)
+                                   : shown >= DecimalUnits(low, decimals) && shown <= DecimalUnits(high, decimals);
+        if (onItsSide) break;
+    }
+    return decimals;
 }
 
 }  // namespace tovrel::plan

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/extended.h"
 
@@ -56,7 +57,24 @@ std::string FormatGroupedTrimmed(Extended value, int maxDecimals, const NumberSt
 // calculator's scientific form ("1E70"), which says more than the digits.
 std::string FormatMessageValue(Extended value, const NumberStyle& style = {});
 
-// "26.7 : 1": one decimal from 10 up, two from 1, three below.
-std::string RatioText(Extended ratio, const NumberStyle& style = {});
+// A stored value as typed back: the shortest text that reads as the same
+// double, without grouping ("18.33", "9800", "0.1").
+std::string FormatShortest(double value, const NumberStyle& style = {});
+
+// "26.73 : 1": a ratio with this many decimals.
+std::string RatioText(Extended ratio, int decimals, const NumberStyle& style = {});
+
+// The fewest decimals that show ratios apart: two at least (three below 1),
+// more while two ratios that differ would read the same, at most six.
+int RatioDecimals(const std::vector<Extended>& ratios);
+
+// Where a value stands against a band [low, high]: below it, in it, above it.
+enum class Side { Below, Within, Above };
+
+// The fewest decimals, from `fewest` up, at which a value shown rounded
+// stands on its own side of the band as shown at the same decimals (a value
+// below 60 never reads as 60.0), at most twelve. For showing a speed or a
+// per cent beside its NEM 661 verdict without the two contradicting.
+int DecimalsToShowSide(Extended value, Side side, Extended low, Extended high, int fewest);
 
 }  // namespace tovrel::plan

@@ -3,6 +3,7 @@
 
 #include "calc/checked_arithmetic.h"
 #include "calc/drive_units.h"
+#include "plan/number_text.h"
 
 namespace tovrel::plan {
 namespace {
@@ -71,7 +72,47 @@ std::optional<SpeedCurve> Curve(const ResolvedInputs& inputs, const std::optiona
     return curve;
 }
 
+Side SideOf(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Slow: return Side::Below;
+        case Verdict::Within: return Side::Within;
+        case Verdict::Fast: return Side::Above;
+    }
+    return Side::Within;
+}
+
 }  // namespace
+
+std::vector<RowDecimals> ShownDecimals(const Plan& plan, SpeedUnit unit) {
+    constexpr int kFewest = 1;
+    std::vector<Extended> ratios;
+    for (const PlanRow& row : plan.rows) ratios.push_back(row.ratio);
+    const int ratioDecimals = RatioDecimals(ratios);
+    std::vector<RowDecimals> decimals;
+    decimals.reserve(plan.rows.size());
+    for (const PlanRow& row : plan.rows) {
+        RowDecimals row_decimals{ratioDecimals, kFewest, kFewest};
+        if (row.verdict && plan.inputs.target && plan.inputs.scale) {
+            const ResolvedTarget& target = *plan.inputs.target;
+            const int tolerance = TolerancePercent(plan.inputs.scale->sizeClass);
+            // The band in the unit shown: the target, and the class's limit
+            // above it, each converted exactly as the plan converts speeds.
+            const Extended inGiven = target.InGivenUnit();
+            const Extended upperGiven = UpperTargetSpeed(inGiven, tolerance);
+            const bool same = unit == target.unit;
+            const Extended low = unit == SpeedUnit::Mph ? target.mph : target.kmh;
+            const Extended high =
+                same ? upperGiven : (unit == SpeedUnit::Mph ? upperGiven / kKmhPerMph : upperGiven * kKmhPerMph);
+            const Extended speed = unit == SpeedUnit::Mph ? *row.scaleMph : *row.scaleKmh;
+            const Side side = SideOf(*row.verdict);
+            row_decimals.speed = DecimalsToShowSide(speed, side, low, high, kFewest);
+            row_decimals.percent =
+                DecimalsToShowSide(*row.percentOfTarget, side, 100, UpperTargetSpeed(100, tolerance), kFewest);
+        }
+        decimals.push_back(row_decimals);
+    }
+    return decimals;
+}
 
 Plan ComputePlan(const PlanInputs& inputs) {
     Plan plan;

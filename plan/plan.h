@@ -59,4 +59,16 @@ struct Plan {
 // value is range-checked before it is used.
 Plan ComputePlan(const PlanInputs& inputs);
 
+// How many decimals a table shows a row's figures with: the ratios all
+// alike, with as many as it takes for ratios that differ to read apart; the
+// scale speed (in `unit`) and the per cent of the target each with as many
+// as it takes never to read as inside NEM 661's band when the row's verdict
+// is not, nor outside it when it is (one decimal at least).
+struct RowDecimals {
+    int ratio;
+    int speed;
+    int percent;
+};
+std::vector<RowDecimals> ShownDecimals(const Plan& plan, SpeedUnit unit);
+
 }  // namespace tovrel::plan

@@ -147,6 +147,19 @@ class Resolver {
         out_.gearing = ResolvedGearing{ratio, train};
     }
 
+    // Kept, not used: only checked, so that a design never holds a value out
+    // of its range.
+    void Aside(const MotorAside& aside) {
+        const auto check = [&](const std::optional<double>& value, const Limit& limit, Field field) {
+            if (value) Check(*value, limit, {field});
+        };
+        check(aside.topRpm, kRpm, Field::AsideTopRpm);
+        check(aside.noLoadRpm, kRpm, Field::AsideNoLoadRpm);
+        check(aside.ratedVolts, kVolts, Field::AsideRatedVolts);
+        check(aside.supplyVolts, kVolts, Field::AsideSupplyVolts);
+        check(aside.sharePercent, kSharePercent, Field::AsideSharePercent);
+    }
+
     void Offers(const std::vector<double>& offers) {
         for (std::size_t i = 0; i < offers.size(); ++i) {
             if (Check(offers[i], kRatio, {Field::Offer, static_cast<int>(i)})) out_.offers.push_back({i, offers[i]});
@@ -173,6 +186,7 @@ ResolvedInputs ResolveInputs(const PlanInputs& inputs) {
     if (inputs.wheel) resolver.Wheel(*inputs.wheel);
     if (inputs.target) resolver.Target(*inputs.target);
     if (inputs.motor) resolver.Motor(*inputs.motor);
+    resolver.Aside(inputs.motorAside);
     if (inputs.gearing) resolver.Gearing(*inputs.gearing);
     resolver.Offers(inputs.offers);
     return out;

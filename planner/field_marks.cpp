@@ -24,7 +24,10 @@ void MarkField(QWidget* field, const QString& reason) {
         field->setPalette(QPalette());  // back to the style's
     }
     field->setProperty("problem", marked);
-    field->setToolTip(reason);
+    // The field's own tool tip says what it is for; a problem comes first.
+    if (!field->property("ownToolTip").isValid()) field->setProperty("ownToolTip", field->toolTip());
+    const QString own = field->property("ownToolTip").toString();
+    field->setToolTip(marked && !own.isEmpty() ? reason + QStringLiteral("\n\n") + own : marked ? reason : own);
     field->setAccessibleDescription(reason);
 }
 

@@ -10,8 +10,8 @@ class QWidget;
 namespace tovrel::planner {
 
 // A value that cannot be used is shown at its input: a red background, and
-// the reason as the input's tool tip and accessible description, so that a
-// screen reader says it too. The reason is also written out in words beside
+// the reason as the input's accessible description (so that a screen reader
+// says it too) and before its own tool tip. The reason is also written out in words beside
 // the inputs (never colour alone).
 QColor ProblemBackground();
 void MarkField(QWidget* field, const QString& reason);  // an empty reason clears the mark

@@ -34,7 +34,11 @@ QString LocaleNumbers::GroupedTrimmed(Extended value, int maxDecimals) const {
     return ToQString(plan::FormatGroupedTrimmed(value, maxDecimals, Style()));
 }
 
-QString LocaleNumbers::Ratio(Extended ratio) const { return ToQString(plan::RatioText(ratio, Style())); }
+QString LocaleNumbers::Ratio(Extended ratio, int decimals) const {
+    return ToQString(plan::RatioText(ratio, decimals, Style()));
+}
+
+QString LocaleNumbers::Ratio(Extended ratio) const { return Ratio(ratio, plan::RatioDecimals({ratio})); }
 
 QString LocaleNumbers::MessageValue(Extended value) const {
     return ToQString(plan::FormatMessageValue(value, Style()));

@@ -36,7 +36,9 @@ class LocaleNumbers {
     QString Grouped(Extended value, int decimals) const;
     // Grouped, without trailing zeros: "1,609.344", "0.1".
     QString GroupedTrimmed(Extended value, int maxDecimals) const;
-    // "26.7 : 1": one decimal from 10 up, two from 1, three below.
+    // "26.73 : 1", with these decimals, or with as few as show it (two, or
+    // three below 1).
+    QString Ratio(Extended ratio, int decimals) const;
     QString Ratio(Extended ratio) const;
     // A worked-out value in a message: see plan::FormatMessageValue.
     QString MessageValue(Extended value) const;

@@ -250,7 +250,8 @@ void PlannerWindow::ExportCsv() {
                                                QStringLiteral("csv"), document_->LastFolder(), base + ".csv"});
     if (path.isEmpty()) return;
     // Exactly what tovrel-plan --csv prints for the same design.
-    const std::string csv = plan::WritePlanCsv(plan::ComputePlan(ui_->inputsPanel->Reading().inputs));
+    const plan::PlanInputs& inputs = ui_->inputsPanel->Reading().inputs;
+    const std::string csv = plan::WritePlanCsv(plan::ComputePlan(inputs), inputs);
     try {
         plan::WriteFileAtomically(QFile::encodeName(path).toStdString(), csv);
     } catch (const plan::FileError& error) {

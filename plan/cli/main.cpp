@@ -34,7 +34,7 @@ std::string Output(const tovrel::plan::cli::PlanCommand& command) {
         return command.csv ? WriteSearchCsv(results) : WriteSearchTable(*command.search, results);
     }
     const Plan plan = ComputePlan(command.inputs);
-    return command.csv ? WritePlanCsv(plan) : WritePlanTable(command.inputs, plan);
+    return command.csv ? WritePlanCsv(plan, command.inputs) : WritePlanTable(command.inputs, plan);
 }
 
 }  // namespace

@@ -23,7 +23,11 @@ std::optional<Extended> Metres(const std::optional<Extended>& millimetres) {
     return millimetres ? std::optional<Extended>(*millimetres / kMillimetresPerMetre) : std::nullopt;
 }
 
-std::string ScaleLine(const ResolvedScale& scale) { return scale.text + "; " + ToleranceText(scale.sizeClass); }
+std::string ScaleLine(const ResolvedScale& scale) {
+    std::string line = scale.text + "; " + ToleranceText(scale.sizeClass);
+    if (TolerancePercent(scale.sizeClass) == 0) line += ": only the exact ideal ratio is within";
+    return line;
+}
 
 std::string WheelLine(const PlanInputs& inputs, const ResolvedInputs& resolved) {
     std::string line = resolved.modelWheelMm ? FormatFixed(*resolved.modelWheelMm, 2) + " mm" : "-";
@@ -55,17 +59,23 @@ std::string MotorLines(const PlanInputs& inputs, const ResolvedMotor& motor) {
 }
 
 std::string GearingLine(const ResolvedGearing& gearing) {
-    if (gearing.train) return WriteGearTrain(*gearing.train) + " = " + RatioText(gearing.ratio);
-    return RatioText(gearing.ratio);
+    const std::string ratio = RatioText(gearing.ratio, RatioDecimals({gearing.ratio}));
+    if (gearing.train) return WriteGearTrain(*gearing.train) + " = " + ratio;
+    return ratio;
 }
 
+// Each figure with as many decimals as it takes to agree with its verdict
+// and to tell the ratios apart (ShownDecimals).
 std::string RowsTable(const Plan& plan) {
     TextTable table("LRRRRRL");
     table.AddRow({"", "ratio", "m/min", "mph", "km/h", "% of target", "NEM 661"});
-    for (const PlanRow& row : plan.rows) {
-        table.AddRow({std::string(RowKindName(row.kind)), RatioText(row.ratio),
-                      FixedOrEmpty(Metres(row.modelMmPerMinute), 2), FixedOrEmpty(row.scaleMph, 1),
-                      FixedOrEmpty(row.scaleKmh, 1), FixedOrEmpty(row.percentOfTarget, 1),
+    const std::vector<RowDecimals> mph = ShownDecimals(plan, SpeedUnit::Mph);
+    const std::vector<RowDecimals> kmh = ShownDecimals(plan, SpeedUnit::Kmh);
+    for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+        const PlanRow& row = plan.rows[i];
+        table.AddRow({std::string(RowKindName(row.kind)), RatioText(row.ratio, mph[i].ratio),
+                      FixedOrEmpty(Metres(row.modelMmPerMinute), 2), FixedOrEmpty(row.scaleMph, mph[i].speed),
+                      FixedOrEmpty(row.scaleKmh, kmh[i].speed), FixedOrEmpty(row.percentOfTarget, mph[i].percent),
                       row.verdict ? std::string(VerdictName(*row.verdict)) : ""});
     }
     return table.Text();
@@ -74,7 +84,7 @@ std::string RowsTable(const Plan& plan) {
 std::string CurveTable(const SpeedCurve& curve, Extended ratio) {
     const bool volts = curve.axis == CurveAxis::SupplyVolts;
     std::string text = std::string("Speed against ") + (volts ? "supply voltage" : "throttle") + " at " +
-                       RatioText(ratio) + " (" + std::string(kProportional) + ")\n";
+                       RatioText(ratio, RatioDecimals({ratio})) + " (" + std::string(kProportional) + ")\n";
     TextTable table("RRRR");
     table.AddRow({volts ? "volts" : "throttle %", "m/min", "mph", "km/h"});
     for (const CurvePoint& point : curve.points) {
@@ -127,8 +137,9 @@ std::string WriteSearchTable(const SearchRequest& request, const std::vector<Sea
     const auto range = [](const TeethRange& teeth) {
         return std::to_string(teeth.min) + "-" + std::to_string(teeth.max) + " teeth";
     };
-    std::string text = "Gear trains near " + RatioText(request.wantedRatio) + ": a worm (1 or 2 starts, worm wheel " +
-                       range(request.wormTeeth) + "), or spur gears (" + range(request.spurTeeth) + ") then a worm.\n" +
+    std::string text = "Gear trains near " + RatioText(request.wantedRatio, 3) +
+                       ": a worm (1 or 2 starts, worm wheel " + range(request.wormTeeth) + "), or spur gears (" +
+                       range(request.spurTeeth) + ") then a worm.\n" +
                        "Written driver:driven per stage from the motor; w marks a worm's starts.\n\n";
     TextTable table("LRRR");
     table.AddRow({"train", "stages", "ratio", "error %"});

@@ -36,6 +36,9 @@ std::vector<PlanInputs> Designs() {
     named.name = "Jinty \"3F\" 0-6-0T \\ LMS\nBR 47xxx \u00E9\u00DF\u6A5F\U0001F682";
     named.notes = "Line one.\r\nLine two,\ttabbed; \"quoted\"\n\nEnd.";
     designs.push_back(named);
+    PlanInputs aside = WorkedExampleNoLoad();
+    aside.motorAside = MotorAside{9800, std::nullopt, std::nullopt, 9.5, std::nullopt};
+    designs.push_back(aside);
     PlanInputs longest;
     for (int i = 0; i < 200; ++i) longest.name += "\u00E9";
     longest.notes = std::string(10000, 'n');
@@ -54,7 +57,7 @@ TEST(DesignFile, EveryDesignReadsBackAsItWasWritten) {
 TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     EXPECT_EQ(WriteDesignText(WorkedExampleNoLoad()), R"json({
   "format": "tovrel-plan",
-  "version": 2,
+  "version": 3,
   "name": "",
   "notes": "",
   "scale": {
@@ -78,12 +81,19 @@ TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     "ratio": 40.0
   },
   "offers": [],
-  "speedUnit": "mph"
+  "speedUnit": "mph",
+  "motorAside": {
+    "topRpm": null,
+    "noLoadRpm": null,
+    "ratedVolts": null,
+    "supplyVolts": null,
+    "sharePercent": null
+  }
 }
 )json");
     EXPECT_EQ(WriteDesignText(PlanInputs{}), R"json({
   "format": "tovrel-plan",
-  "version": 2,
+  "version": 3,
   "name": "",
   "notes": "",
   "scale": null,
@@ -92,7 +102,14 @@ TEST(DesignFile, WrittenWithEveryKeyInOrder) {
   "motor": null,
   "gearing": null,
   "offers": [],
-  "speedUnit": "mph"
+  "speedUnit": "mph",
+  "motorAside": {
+    "topRpm": null,
+    "noLoadRpm": null,
+    "ratedVolts": null,
+    "supplyVolts": null,
+    "sharePercent": null
+  }
 }
 )json");
 }
@@ -108,14 +125,14 @@ TEST(DesignFile, SavedAndReadThroughTheFileSystem) {
 
 // A design as written, with one part replaced.
 std::string Design(const std::string& from, const std::string& to) {
-    std::string text = R"json({"format": "tovrel-plan", "version": 2, "name": "Jinty", "notes": "",
+    std::string text = R"json({"format": "tovrel-plan", "version": 3, "name": "Jinty", "notes": "",
  "scale": {"listed": "4mm (1:76.2)"},
  "wheel": {"prototypeFeet": 4, "prototypeInches": 7},
  "target": {"value": 60, "unit": "mph"},
  "motor": {"noLoadRpm": 9800, "ratedVolts": 12, "supplyVolts": null, "sharePercent": 75},
  "gearing": {"train": [{"driver": 1, "driven": 38, "worm": true}, {"driver": 12, "driven": 24, "worm": false}]},
  "offers": [30, 38, 40],
- "speedUnit": "mph"})json";
+ "speedUnit": "mph", "motorAside": {"topRpm": null, "noLoadRpm": null, "ratedVolts": null, "supplyVolts": null, "sharePercent": null}})json";
     if (from.empty()) return text;
     const std::size_t at = text.find(from);
     if (at == std::string::npos) throw std::invalid_argument("not in the design: " + from);
@@ -147,7 +164,7 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {"format: tovrel-plan", "is not valid JSON (line 1, column 2): invalid literal"},
         {Design("\"offers\": [30, 38, 40]", "\"offers\": [30, 38, 40,]"),
          "is not valid JSON (line 7, column 24): unexpected ']'; expected '[', '{', or a literal"},
-        {Design("", "") + " {}", "is not valid JSON (line 8, column 22): unexpected '{'; expected end of input"},
+        {Design("", "") + " {}", "is not valid JSON (line 8, column 136): unexpected '{'; expected end of input"},
         {Design("\"mph\"}", "\"m\xFFph\"}"),
          "is not valid JSON (line 4, column 36): invalid string: ill-formed UTF-8 byte"},
         {Design("9800", "1e400"), "is not valid JSON: a number is too large"},
@@ -159,21 +176,31 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {"42", "is not a Tovrel plan (it holds no JSON object)"},
         {Design("\"tovrel-plan\"", "\"tovrel\""), "format: is not \"tovrel-plan\": this is no Tovrel plan"},
         {Design("\"format\": \"tovrel-plan\", ", ""), "format: is missing"},
-        {Design("\"version\": 2", "\"version\": 3"), "written by a newer Tovrel (version 3); this one reads up to 2"},
-        {Design("\"version\": 2", "\"version\": 3.0"),
-         "written by a newer Tovrel (version 3.0); this one reads up to 2"},
-        {Design("\"version\": 2", "\"version\": 1000000"),
-         "written by a newer Tovrel (version 1000000); this one reads up to 2"},
-        {Design("\"version\": 2", "\"version\": \"2\""), "version: is not a known version (\"2\")"},
-        {Design("\"version\": 2", "\"version\": 0"), "version: is not a known version (0)"},
-        {Design("\"version\": 2", "\"version\": -1"), "version: is not a known version (-1)"},
-        {Design("\"version\": 2", "\"version\": 1.5"), "version: is not a known version (1.5)"},
-        {Design("\"version\": 2", "\"version\": null"), "version: is not a known version (null)"},
-        {Design("\"version\": 2,", ""), "version: is missing"},
+        {Design("\"version\": 3", "\"version\": 4"), "written by a newer Tovrel (version 4); this one reads up to 3"},
+        {Design("\"version\": 3", "\"version\": 4.0"),
+         "written by a newer Tovrel (version 4.0); this one reads up to 3"},
+        {Design("\"version\": 3", "\"version\": 1000000"),
+         "written by a newer Tovrel (version 1000000); this one reads up to 3"},
+        {Design("\"version\": 3", "\"version\": \"2\""), "version: is not a known version (\"2\")"},
+        {Design("\"version\": 3", "\"version\": 0"), "version: is not a known version (0)"},
+        {Design("\"version\": 3", "\"version\": -1"), "version: is not a known version (-1)"},
+        {Design("\"version\": 3", "\"version\": 1.5"), "version: is not a known version (1.5)"},
+        {Design("\"version\": 3", "\"version\": null"), "version: is not a known version (null)"},
+        {Design("\"version\": 3,", ""), "version: is missing"},
         // Within a version every key of it is there, and none of a later one.
         {Design("\"name\": \"Jinty\", ", ""), "name: is missing"},
         {Design(", \"notes\": \"\"", ""), "notes: is missing"},
-        {Design("\"version\": 2", "\"version\": 1"), "name: is not a field of a Tovrel plan"},
+        {Design("\"version\": 3", "\"version\": 1"), "name: is not a field of a Tovrel plan"},
+        {Design("\"version\": 3", "\"version\": 2"), "motorAside: is not a field of a Tovrel plan"},
+        {Design(", \"motorAside\": {\"topRpm\": null, \"noLoadRpm\": null, \"ratedVolts\": null, \"supplyVolts\": null, \"sharePercent\": null}", ""),
+         "motorAside: is missing"},
+        {Design("\"motorAside\": {\"topRpm\": null", "\"motorAside\": {\"topRpm\": 0"),
+         "motorAside.topRpm: must be from 1 to 200,000 rpm"},
+        {Design("\"motorAside\": {\"topRpm\": null", "\"motorAside\": {\"topRpm\": \"9800\""),
+         "motorAside.topRpm: must be a number"},
+        {Design("\"sharePercent\": null}", "\"sharePercent\": null, \"gear\": 3}"),
+         "motorAside.gear: is not a field of a Tovrel plan"},
+        {Design("\"motorAside\": {", "\"motorAside\": 7, \"x\": {"), "motorAside: must be an object"},
         {Design("\"name\": \"Jinty\"", "\"name\": null"), "name: must be text"},
         {Design("\"notes\": \"\"", "\"notes\": [\"a\"]"), "notes: must be text"},
         {Design("\"name\": \"Jinty\"", "\"name\": \"" + std::string(201, 'x') + "\""),
@@ -247,14 +274,21 @@ TEST(DesignFile, EveryVersionReads) {
     second.name = "Jinty 3F 0-6-0T";
     second.notes = "LMS 3F tank, 4ft 7in drivers.\nMotor from the spares box; try 40:1 first.";
     EXPECT_EQ(ReadDesignFile(TOVREL_DESIGNS_FOLDER "/jinty-version-2.tovrelplan"), second);
+    PlanInputs third = second;
+    third.motor = NoLoadMotor{9800, 12, std::nullopt, 75};
+    third.motorAside.topRpm = 9800;  // the motor's other form, typed before and kept
+    EXPECT_EQ(ReadDesignFile(TOVREL_DESIGNS_FOLDER "/jinty-version-3.tovrelplan"), third);
 
     // A version-1 file lacks the name and notes, which stay empty; it is written
     // back as the newest version only when saved.
-    const std::string firstText = Design("\"version\": 2, \"name\": \"Jinty\", \"notes\": \"\",", "\"version\": 1,");
+    std::string firstText = Design("\"version\": 3, \"name\": \"Jinty\", \"notes\": \"\",", "\"version\": 1,");
+    firstText.replace(firstText.find(", \"motorAside\""), firstText.rfind('}') - firstText.find(", \"motorAside\""),
+                      "");
     const PlanInputs read = ReadDesignText(firstText, "old.tovrelplan");
     EXPECT_EQ(read.name, "");
     EXPECT_EQ(read.notes, "");
-    EXPECT_NE(WriteDesignText(read).find("\"version\": 2,"), std::string::npos);
+    EXPECT_EQ(read.motorAside, MotorAside{});
+    EXPECT_NE(WriteDesignText(read).find("\"version\": 3,"), std::string::npos);
 }
 
 std::string ReadError(const std::string& path) {

@@ -62,10 +62,10 @@ TEST(FixedText, TrimmedKeepsOnlyTheDecimalsThatCount) {
 }
 
 TEST(FixedText, RatiosWithMoreDecimalsWhenSmaller) {
-    EXPECT_EQ(RatioText(26.725354171163L), "26.7 : 1");
-    EXPECT_EQ(RatioText(40), "40.0 : 1");
-    EXPECT_EQ(RatioText(2.345L), "2.35 : 1");
-    EXPECT_EQ(RatioText(0.0125L), "0.013 : 1");
+    EXPECT_EQ(RatioText(26.725354171163L, RatioDecimals({26.725354171163L})), "26.73 : 1");
+    EXPECT_EQ(RatioText(40, RatioDecimals({40})), "40.00 : 1");
+    EXPECT_EQ(RatioText(2.345L, RatioDecimals({2.345L})), "2.35 : 1");
+    EXPECT_EQ(RatioText(0.0125L, RatioDecimals({0.0125L})), "0.013 : 1");
 }
 
 TEST(NumberText, GroupSeparatorsInGroupsOfThreeAreRead) {

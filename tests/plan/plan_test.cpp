@@ -344,4 +344,62 @@ TEST(Plan, ExtremesOfEveryRangeComputeFinitely) {
     }
 }
 
+// Figures beside a verdict never contradict it, and ratios that differ
+// read apart. Worked example, ideal 26.7254 : 1; at 26.73 : 1 the loco runs
+// 60 × 26.7254 ÷ 26.73 = 59.9896 mph (99.983 %): slow, which 60.0 and 100.0
+// would deny; 26.75 : 1 gives 59.945 mph, "59.9", slow already at one decimal.
+TEST(Plan, FiguresAreShownAsPreciselyAsTheyDecide) {
+    PlanInputs inputs = WorkedExample();
+    inputs.offers = {26.72, 26.68, 26.75, 26.73};
+    const Plan plan = ComputePlan(inputs);
+    ASSERT_EQ(plan.rows.size(), 6u);
+    const std::vector<RowDecimals> shown = ShownDecimals(plan, SpeedUnit::Mph);
+    // 26.7254 and 26.73 read alike at two decimals: every ratio gets three.
+    for (const RowDecimals& row : shown) EXPECT_EQ(row.ratio, 3);
+    struct Expected {
+        int speed;
+        int percent;
+    };
+    const Expected expected[] = {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {2, 2}};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i].speed, expected[i].speed);
+        EXPECT_EQ(shown[i].percent, expected[i].percent);
+    }
+    EXPECT_EQ(FormatFixed(*plan.rows[5].scaleMph, shown[5].speed), "59.99");
+    EXPECT_EQ(FormatFixed(*plan.rows[5].percentOfTarget, shown[5].percent), "99.98");
+
+    // Gauge 1 allows nothing over the target: 75 mph wanted, a ratio a hair
+    // too high is slow, and shows so.
+    PlanInputs gauge1 = WorkedExample();
+    gauge1.scale = Listed("Gauge 1 (1:32)");
+    gauge1.target = TargetInput{75, SpeedUnit::Mph};
+    gauge1.gearing.reset();
+    const Plan first = ComputePlan(gauge1);
+    gauge1.offers = {static_cast<double>(first.rows[0].ratio) * 1.0001};  // 0.01 % slower
+    const Plan g1 = ComputePlan(gauge1);
+    ASSERT_EQ(g1.rows.size(), 2u);
+    ASSERT_EQ(g1.rows[1].verdict, Verdict::Slow);
+    const RowDecimals offer = ShownDecimals(g1, SpeedUnit::Mph)[1];
+    EXPECT_LT(DecimalUnits(*g1.rows[1].scaleMph, offer.speed), DecimalUnits(75, offer.speed));
+    EXPECT_EQ(FormatFixed(*g1.rows[1].scaleMph, offer.speed), "74.99");  // 75 ÷ 1.0001 = 74.9925
+    EXPECT_EQ(FormatFixed(*g1.rows[1].percentOfTarget, offer.percent), "99.99");
+}
+
+TEST(NumberTextSides, DecimalsUntilTheSideShows) {
+    // Below 60: 59.96 needs two decimals, 59.9996 four.
+    EXPECT_EQ(DecimalsToShowSide(59.96L, Side::Below, 60, 78, 1), 2);
+    EXPECT_EQ(DecimalsToShowSide(59.9996L, Side::Below, 60, 78, 1), 4);
+    EXPECT_EQ(DecimalsToShowSide(59.94L, Side::Below, 60, 78, 1), 1);
+    // Above 78: 78.04 needs two.
+    EXPECT_EQ(DecimalsToShowSide(78.04L, Side::Above, 60, 78, 1), 2);
+    // Within reads within at once.
+    EXPECT_EQ(DecimalsToShowSide(77.96L, Side::Within, 60, 78, 1), 1);
+    // Ratios: 26.72 and 26.68 already apart at two; 26.725 and 26.73 need three.
+    EXPECT_EQ(RatioDecimals({26.72L, 26.68L}), 2);
+    EXPECT_EQ(RatioDecimals({26.725354L, 26.73L}), 3);
+    EXPECT_EQ(RatioDecimals({40, 40}), 2);  // equal ratios may read alike
+    EXPECT_EQ(RatioDecimals({0.5L}), 3);
+}
+
 }  // namespace

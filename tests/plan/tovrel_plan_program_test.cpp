@@ -65,13 +65,13 @@ TEST(CommandLine, TheWorkedExampleAsATable) {
 Wheel      18.33 mm (prototype 4ft 7in = 1397 mm)
 Target     60 mph = 96.56 km/h
 Motor      9,800 rpm at top speed
-Gearing    40.0 : 1
+Gearing    40.00 : 1
 
-            ratio  m/min   mph  km/h  % of target  NEM 661
-ideal    26.7 : 1  21.12  60.0  96.6        100.0  within
-gearing  40.0 : 1  14.11  40.1  64.5         66.8  slow
+             ratio  m/min   mph  km/h  % of target  NEM 661
+ideal    26.73 : 1  21.12  60.0  96.6        100.0  within
+gearing  40.00 : 1  14.11  40.1  64.5         66.8  slow
 
-Speed against throttle at 40.0 : 1 (motor speed taken as proportional to voltage)
+Speed against throttle at 40.00 : 1 (motor speed taken as proportional to voltage)
 throttle %  m/min   mph  km/h
          0   0.00   0.0   0.0
          5   0.71   2.0   3.2
@@ -118,11 +118,11 @@ TEST(CommandLine, TheNoLoadMotorSaysItIsTakenAsProportionalToVoltage) {
                            "           (motor speed taken as proportional to voltage)\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("ideal    20.0 : 1  21.12  60.0  96.6        100.0  within\n"
-                           "gearing  40.0 : 1  10.58  30.1  48.4         50.1  slow\n"),
+    EXPECT_NE(run.out.find("ideal    20.04 : 1  21.12  60.0  96.6        100.0  within\n"
+                           "gearing  40.00 : 1  10.58  30.1  48.4         50.1  slow\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("Speed against supply voltage at 40.0 : 1"), std::string::npos);
+    EXPECT_NE(run.out.find("Speed against supply voltage at 40.00 : 1"), std::string::npos);
     EXPECT_NE(run.out.find("\nvolts  m/min   mph  km/h\n 0.00   0.00   0.0   0.0\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\n12.00  10.58  30.1  48.4\n"), std::string::npos) << run.out;
 }
@@ -133,7 +133,16 @@ TEST(CommandLine, CsvWithThreeDecimalsAndARowPerRatio) {
     EXPECT_EQ(run.out,
               "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
               "ideal,26.725,21.120,60.000,96.561,100.000,within\n"
-              "gearing,40.000,14.111,40.088,64.515,66.813,slow\n");
+              "gearing,40.000,14.111,40.088,64.515,66.813,slow\n"
+              "\n"
+              "input,value,unit\n"
+              "scale.custom,76.2,1:x\n"
+              "wheel.prototypeFeet,4,ft\n"
+              "wheel.prototypeInches,7,in\n"
+              "target.value,60,mph\n"
+              "motor.topRpm,9800,rpm\n"
+              "gearing.ratio,40,: 1\n"
+              "speedUnit,mph,\n");
     run = RunPlan(With(kWorkedExampleNoLoad, {"--csv", "--ratios", "20,15.5,13"}));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
@@ -142,7 +151,48 @@ TEST(CommandLine, CsvWithThreeDecimalsAndARowPerRatio) {
               "gearing,40.000,10.583,30.066,48.387,50.110,slow\n"
               "offer,20.000,21.166,60.132,96.773,100.220,within\n"
               "offer,15.500,27.312,77.590,124.869,129.316,within\n"
-              "offer,13.000,32.564,92.511,148.882,154.185,fast\n");
+              "offer,13.000,32.564,92.511,148.882,154.185,fast\n"
+              "\n"
+              "input,value,unit\n"
+              "scale.custom,76.2,1:x\n"
+              "wheel.prototypeFeet,4,ft\n"
+              "wheel.prototypeInches,7,in\n"
+              "target.value,60,mph\n"
+              "motor.noLoadRpm,9800,rpm\n"
+              "motor.ratedVolts,12,V\n"
+              "motor.sharePercent,75,%\n"
+              "gearing.ratio,40,: 1\n"
+              "offers[0],20,: 1\n"
+              "offers[1],15.5,: 1\n"
+              "offers[2],13,: 1\n"
+              "speedUnit,mph,\n");
+}
+
+// The loco's name and notes in the inputs' section: quoted where they hold a
+// comma, a quote or a line break, quotes doubled.
+TEST(CommandLine, CsvSaysWhatItWasWorkedFrom) {
+    TempFolder folder;
+    const std::string path = folder.File("named.tovrelplan");
+    PlanInputs design = WorkedExample();
+    design.name = "Jinty \"3F\", LMS";
+    design.notes = "line one\nline two";
+    design.offers = {30};
+    WriteDesignFile(path, design);
+    const ProgramRun run = RunPlan({path, "--csv"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string inputs = run.out.substr(run.out.find("\n\n") + 2);
+    EXPECT_EQ(inputs,
+              "input,value,unit\n"
+              "name,\"Jinty \"\"3F\"\", LMS\",\n"
+              "notes,\"line one\nline two\",\n"
+              "scale,4mm (1:76.2),\n"
+              "wheel.prototypeFeet,4,ft\n"
+              "wheel.prototypeInches,7,in\n"
+              "target.value,60,mph\n"
+              "motor.topRpm,9800,rpm\n"
+              "gearing.ratio,40,: 1\n"
+              "offers[0],30,: 1\n"
+              "speedUnit,mph,\n");
 }
 
 TEST(CommandLine, KilometresPerHourAndAWormTrain) {
@@ -152,7 +202,15 @@ TEST(CommandLine, KilometresPerHourAndAWormTrain) {
     EXPECT_EQ(run.out,
               "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
               "ideal,28.698,18.391,59.652,96.000,100.000,within\n"
-              "gearing,76.000,6.945,22.525,36.251,37.761,slow\n");
+              "gearing,76.000,6.945,22.525,36.251,37.761,slow\n"
+              "\n"
+              "input,value,unit\n"
+              "scale,H0 (1:87),\n"
+              "wheel.modelMm,14,mm\n"
+              "target.value,96,km/h\n"
+              "motor.topRpm,12000,rpm\n"
+              "gearing.train,\"w1:38,12:24\",\n"
+              "speedUnit,mph,\n");
 }
 
 TEST(CommandLine, SearchResultsInsteadOfThePlan) {
@@ -190,14 +248,37 @@ TEST(CommandLine, ADesignFileWithOptionsOverIt) {
     EXPECT_EQ(run.out,
               "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
               "ideal,20.044,21.120,60.000,96.561,100.000,within\n"
-              "gearing,38.000,11.140,31.648,50.933,52.747,slow\n");
+              "gearing,38.000,11.140,31.648,50.933,52.747,slow\n"
+              "\n"
+              "input,value,unit\n"
+              "scale,4mm (1:76.2),\n"
+              "wheel.prototypeFeet,4,ft\n"
+              "wheel.prototypeInches,7,in\n"
+              "target.value,60,mph\n"
+              "motor.noLoadRpm,9800,rpm\n"
+              "motor.ratedVolts,12,V\n"
+              "motor.sharePercent,75,%\n"
+              "gearing.train,w1:38,\n"
+              "speedUnit,mph,\n");
     // --volts changes only the supply: 9,800 × 6 ÷ 12 × 75 % = 3,675 rpm, half the speed.
     run = RunPlan({path, "--volts", "6", "--ratio", "40", "--csv"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
               "ideal,10.022,21.120,60.000,96.561,100.000,within\n"
-              "gearing,40.000,5.292,15.033,24.193,25.055,slow\n");
+              "gearing,40.000,5.292,15.033,24.193,25.055,slow\n"
+              "\n"
+              "input,value,unit\n"
+              "scale,4mm (1:76.2),\n"
+              "wheel.prototypeFeet,4,ft\n"
+              "wheel.prototypeInches,7,in\n"
+              "target.value,60,mph\n"
+              "motor.noLoadRpm,9800,rpm\n"
+              "motor.ratedVolts,12,V\n"
+              "motor.supplyVolts,6,V\n"
+              "motor.sharePercent,75,%\n"
+              "gearing.ratio,40,: 1\n"
+              "speedUnit,mph,\n");
 }
 
 TEST(CommandLine, BadInputExitsWithStatusTwoAndAMessage) {

@@ -22,7 +22,6 @@ constexpr int kLaunchFailed = 0;  // the shell's catch-all for "could not do it"
 static_assert(HelpOpened(kOpened) && !HelpOpened(kFileNotFound) && !HelpOpened(kAccessDenied) &&
               !HelpOpened(kNoAssociation) && !HelpOpened(kLaunchFailed));
 
-const QString kHelpFileName = QStringLiteral("tovrel.chm");
 const QString kHelpMimeType = QStringLiteral("application/vnd.ms-htmlhelp");
 
 // xdg-mime answers at once; the limit only guards against a broken install.
@@ -72,8 +71,8 @@ Association QueryAssociation(const QStringList& types) {
 
 }  // namespace
 
-int OpenHelpFile(const QString& programFolder) {
-    const QString helpFile = programFolder + QLatin1Char('/') + kHelpFileName;
+int OpenHelpFile(const QString& programFolder, const QString& fileName) {
+    const QString helpFile = programFolder + QLatin1Char('/') + fileName;
     const QFileInfo info(helpFile);
     if (!info.exists() || info.isDir()) {
         return kFileNotFound;
@@ -96,6 +95,8 @@ int OpenHelpFile(const QString& programFolder) {
     }
     return kOpened;
 }
+
+int OpenHelpFile(const QString& programFolder) { return OpenHelpFile(programFolder, kCalculatorHelpFile); }
 
 QString ProgramFolder() {
     // The kernel's link to the running image is already free of symbolic

@@ -260,7 +260,8 @@ void PlannerWindow::ExportCsv() {
 }
 
 void PlannerWindow::OpenHelp() {
-    const int code = OpenHelpFile(ProgramFolder());
+    // The planner's own help file, which opens on the planner's first page.
+    const int code = OpenHelpFile(ProgramFolder(), kPlannerHelpFile);
     if (!HelpOpened(code)) dialogs_->Tell(QString::number(code));
 }
 

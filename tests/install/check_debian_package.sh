@@ -41,13 +41,14 @@ done
 grep -qx xdg-utils <<<"$depends" || fail "Depends lacks xdg-utils: $(field Depends)"
 grep -q -- '-dev' <<<"$depends" && fail "Depends names a development package: $(field Depends)"
 
-# Contents: the programs with their help in /usr/lib/tovrel, the relative
+# Contents: the programs with their help files in /usr/lib/tovrel, the relative
 # links in /usr/bin, the command-line planner, the desktop files, icons, the
 # design files' MIME type, the manual pages and documentation.
 contents=$(dpkg-deb --contents "$deb")
 entry() { grep -E "$1" <<<"$contents" >/dev/null || fail "package lacks $2"; }
 entry '^-rwxr-xr-x .* \./usr/lib/tovrel/tovrel$' "an executable /usr/lib/tovrel/tovrel"
 entry '^-rw-r--r-- .* \./usr/lib/tovrel/tovrel\.chm$' "/usr/lib/tovrel/tovrel.chm"
+entry '^-rw-r--r-- .* \./usr/lib/tovrel/tovrel-planner\.chm$' "/usr/lib/tovrel/tovrel-planner.chm"
 entry '^l.* \./usr/bin/tovrel -> \.\./lib/tovrel/tovrel$' "the link /usr/bin/tovrel -> ../lib/tovrel/tovrel"
 entry '^-rwxr-xr-x .* \./usr/lib/tovrel/tovrel-planner$' "an executable /usr/lib/tovrel/tovrel-planner"
 entry '^l.* \./usr/bin/tovrel-planner -> \.\./lib/tovrel/tovrel-planner$' "the link /usr/bin/tovrel-planner"

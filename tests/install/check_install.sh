@@ -33,6 +33,7 @@ bin/tovrel-plan
 lib/tovrel/tovrel
 lib/tovrel/tovrel-planner
 lib/tovrel/tovrel.chm
+lib/tovrel/tovrel-planner.chm
 $(for id in "$app_id" "$planner_id"; do
     echo "share/applications/$id.desktop"
     for size in "${sizes[@]}"; do echo "share/icons/hicolor/${size}x$size/apps/$id.png"; done
@@ -50,8 +51,10 @@ installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)
 [[ $installed == "$expected" ]] || fail "installed files differ from the expected layout:
 $(diff <(echo "$expected") <(echo "$installed") || true)"
 
-# Each window program and the help share the programs' real folder; bin/ holds
+# Each window program and its help file share the programs' real folder (the
+# calculator's tovrel.chm, the planner's tovrel-planner.chm); bin/ holds
 # relative links to them, so the links keep working wherever the tree is moved.
+declare -A help_of=([tovrel]=tovrel.chm [tovrel-planner]=tovrel-planner.chm)
 for name in tovrel tovrel-planner; do
     program=$prefix/lib/tovrel/$name
     [[ -f $program && -x $program && ! -L $program ]] || fail "lib/tovrel/$name is not an executable file"
@@ -60,8 +63,10 @@ for name in tovrel tovrel-planner; do
     [[ $(readlink "$prefix/bin/$name") == ../lib/tovrel/$name ]] ||
         fail "bin/$name points to '$(readlink "$prefix/bin/$name")', not ../lib/tovrel/$name"
     [[ $(realpath "$prefix/bin/$name") == "$(realpath "$program")" ]] || fail "bin/$name does not reach the program"
-    help_file=$(dirname "$(realpath "$prefix/bin/$name")")/tovrel.chm
-    cmp -s "$help_file" "$build/tovrel.chm" || fail "the help beside $name is not the built tovrel.chm"
+    help=${help_of[$name]}
+    help_file=$(dirname "$(realpath "$prefix/bin/$name")")/$help
+    [[ -f $help_file && ! -L $help_file ]] || fail "no $help beside $name"
+    cmp -s "$help_file" "$build/$help" || fail "the $help beside $name is not the built $help"
 done
 [[ -x $prefix/bin/tovrel-plan && ! -L $prefix/bin/tovrel-plan ]] || fail "bin/tovrel-plan is not an executable file"
 mv "$work/opt" "$work/moved"

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Help > Index: OpenHelpFile against fake and real desktop openers.
+// Help > Index: OpenHelpFile against fake and real desktop openers, for each
+// program's help file: every test runs once with the calculator's (through the
+// call the calculator makes) and once with the planner's.
 //
 // Each test builds its own desktop in a temporary folder: a bin folder put
 // first on PATH with stand-ins for xdg-open and xdg-mime, and empty XDG data
@@ -23,6 +25,8 @@
 
 #include "desktop/help_opener.h"
 
+using tovrel::kCalculatorHelpFile;
+using tovrel::kPlannerHelpFile;
 using tovrel::OpenHelpFile;
 using tovrel::ProgramFolder;
 
@@ -58,6 +62,7 @@ class HelpOpenerTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
 
@@ -78,6 +83,13 @@ class HelpOpenerTest : public QObject {
     void programFolderIsTheRealExecutablesFolder();
 
   private:
+    // The help file of the current global row, its compiled copy in the build,
+    // and the call that program makes to open it.
+    static QString helpName();
+    static QString otherHelpName();
+    static QString compiledHelp(const QString& name);
+    static int openHelp(const QString& folder);
+
     QString path(const QString& relative) const { return root_->filePath(relative); }
     QString makeFolder(const QString& relative) const;
     QString makeHelpFolder(const QString& relative) const;
@@ -93,6 +105,36 @@ class HelpOpenerTest : public QObject {
     std::unique_ptr<QTemporaryDir> root_;
     QList<QPair<QByteArray, std::optional<QByteArray>>> savedEnvironment_;
 };
+
+// clang-format off
+void HelpOpenerTest::initTestCase_data() {
+    QTest::addColumn<QString>("helpName");
+    QTest::addColumn<QString>("otherHelpName");
+    QTest::newRow("calculator, tovrel.chm") << QString(kCalculatorHelpFile) << QString(kPlannerHelpFile);
+    QTest::newRow("planner, tovrel-planner.chm") << QString(kPlannerHelpFile) << QString(kCalculatorHelpFile);
+}
+// clang-format on
+
+QString HelpOpenerTest::helpName() {
+    QFETCH_GLOBAL(QString, helpName);
+    return helpName;
+}
+
+QString HelpOpenerTest::otherHelpName() {
+    QFETCH_GLOBAL(QString, otherHelpName);
+    return otherHelpName;
+}
+
+QString HelpOpenerTest::compiledHelp(const QString& name) {
+    return name == kPlannerHelpFile ? QStringLiteral(TOVREL_TEST_PLANNER_HELP_FILE)
+                                    : QStringLiteral(TOVREL_TEST_HELP_FILE);
+}
+
+// The calculator opens its help with the one-argument call, as it always has.
+int HelpOpenerTest::openHelp(const QString& folder) {
+    const QString name = helpName();
+    return name == kCalculatorHelpFile ? OpenHelpFile(folder) : OpenHelpFile(folder, name);
+}
 
 void HelpOpenerTest::init() {
     savedEnvironment_.clear();
@@ -123,10 +165,10 @@ QString HelpOpenerTest::makeFolder(const QString& relative) const {
     return folder;
 }
 
-// A folder holding a copy of the real, compiled help file.
+// A folder holding a copy of the real, compiled help file of the current row.
 QString HelpOpenerTest::makeHelpFolder(const QString& relative) const {
     const QString folder = makeFolder(relative);
-    [&] { QVERIFY(QFile::copy(QStringLiteral(TOVREL_TEST_HELP_FILE), folder + "/tovrel.chm")); }();
+    [&] { QVERIFY(QFile::copy(compiledHelp(helpName()), folder + '/' + helpName())); }();
     return folder;
 }
 
@@ -244,6 +286,7 @@ void HelpOpenerTest::missingHelpFileGives2_data() {
     QTest::newRow("folder that does not exist") << "absent";
     QTest::newRow("help file name taken by a folder") << "folder";
     QTest::newRow("help file is a dangling link") << "dangling";
+    QTest::newRow("only the other program's help file") << "other";
 }
 // clang-format on
 
@@ -255,13 +298,16 @@ void HelpOpenerTest::missingHelpFileGives2() {
     if (setup == "empty") {
         makeFolder("program");
     } else if (setup == "folder") {
-        makeFolder("program/tovrel.chm");
+        makeFolder("program/" + helpName());
     } else if (setup == "dangling") {
         makeFolder("program");
-        QVERIFY(QFile::link(path("nowhere.chm"), folder + "/tovrel.chm"));
+        QVERIFY(QFile::link(path("nowhere.chm"), folder + '/' + helpName()));
+    } else if (setup == "other") {
+        makeFolder("program");
+        QVERIFY(QFile::copy(compiledHelp(otherHelpName()), folder + '/' + otherHelpName()));
     }
 
-    QCOMPARE(OpenHelpFile(folder), kFileNotFound);
+    QCOMPARE(openHelp(folder), kFileNotFound);
     QVERIFY(!launchedWithin(kStrayLaunchGraceMs));
 }
 
@@ -290,7 +336,7 @@ void HelpOpenerTest::noApplicationForTheTypeGives31() {
         useIsolatedDesktop(true);
     }
 
-    QCOMPARE(OpenHelpFile(folder), kNoAssociation);
+    QCOMPARE(openHelp(folder), kNoAssociation);
     QVERIFY(!launchedWithin(kStrayLaunchGraceMs));
 }
 
@@ -316,9 +362,9 @@ void HelpOpenerTest::registeredApplicationOpensTheHelpFile() {
         installXdgMime("xchm.desktop");
     }
 
-    QVERIFY(OpenHelpFile(folder) > kLastFailureCode);
+    QVERIFY(openHelp(folder) > kLastFailureCode);
     const Launch launch = waitForLaunch();
-    QCOMPARE(launch.arguments, QStringList{folder + "/tovrel.chm"});
+    QCOMPARE(launch.arguments, QStringList{folder + '/' + helpName()});
     QCOMPARE(launch.workingFolder, QFileInfo(folder).canonicalFilePath());
 }
 
@@ -341,9 +387,9 @@ void HelpOpenerTest::hostileFolderOpensTheHelpFileAndNothingElse() {
     installRecordingOpener();
     installXdgMime("xchm.desktop");
 
-    QVERIFY(OpenHelpFile(folder) > kLastFailureCode);
+    QVERIFY(openHelp(folder) > kLastFailureCode);
     const Launch launch = waitForLaunch();
-    QCOMPARE(launch.arguments, QStringList{folder + "/tovrel.chm"});
+    QCOMPARE(launch.arguments, QStringList{folder + '/' + helpName()});
     QCOMPARE(launch.workingFolder, QFileInfo(folder).canonicalFilePath());
     QCOMPARE(strayFiles("INJECTED"), QStringList{});
 }
@@ -365,9 +411,9 @@ void HelpOpenerTest::realOpenerHandsHostileFolderToTheViewer() {
     useIsolatedDesktop(true);
     registerViewerDesktopEntry();
 
-    QVERIFY(OpenHelpFile(folder) > kLastFailureCode);
+    QVERIFY(openHelp(folder) > kLastFailureCode);
     const Launch launch = waitForLaunch();
-    QCOMPARE(launch.arguments, QStringList{folder + "/tovrel.chm"});
+    QCOMPARE(launch.arguments, QStringList{folder + '/' + helpName()});
     QCOMPARE(launch.workingFolder, QFileInfo(folder).canonicalFilePath());
     QCOMPARE(strayFiles("INJECTED"), QStringList{});
 }
@@ -391,7 +437,7 @@ void HelpOpenerTest::returnsWhileTheViewerIsStillOpen() {
                                 "touch '" + closed + "'\n");
     // clang-format on
 
-    QVERIFY(OpenHelpFile(folder) > kLastFailureCode);
+    QVERIFY(openHelp(folder) > kLastFailureCode);
     waitForLaunch();
     QVERIFY2(!QFile::exists(closed), "OpenHelpFile waited for the viewer to close");
 
@@ -407,9 +453,9 @@ void HelpOpenerTest::unreadableHelpFileGives5() {
     const QString folder = makeHelpFolder("program");
     installRecordingOpener();
     installXdgMime("xchm.desktop");
-    QVERIFY(QFile::setPermissions(folder + "/tovrel.chm", QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(folder + '/' + helpName(), QFile::WriteOwner));
 
-    QCOMPARE(OpenHelpFile(folder), kAccessDenied);
+    QCOMPARE(openHelp(folder), kAccessDenied);
     QVERIFY(!launchedWithin(kStrayLaunchGraceMs));
 }
 
@@ -418,7 +464,7 @@ void HelpOpenerTest::openerThatCannotStartGives0() {
     installXdgMime("xchm.desktop");
     writeScript("bin/xdg-open", "#!/nonexistent/interpreter\n");
 
-    QCOMPARE(OpenHelpFile(folder), kLaunchFailed);
+    QCOMPARE(openHelp(folder), kLaunchFailed);
 }
 
 // clang-format off

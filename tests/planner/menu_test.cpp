@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "desktop/help_opener.h"
@@ -27,6 +29,8 @@ class MenuTest : public QObject {
     void aboutNamesTheProgramAndItsAssumptions();
     void helpReportsAMissingFileAsABareNumber_data();
     void helpReportsAMissingFileAsABareNumber();
+    void helpOpensThePlannersOwnFile_data();
+    void helpOpensThePlannersOwnFile();
     void newStartsAnEmptyDesign();
     void quitClosesTheWindow();
 };
@@ -108,7 +112,9 @@ void MenuTest::helpReportsAMissingFileAsABareNumber_data() {
 
 void MenuTest::helpReportsAMissingFileAsABareNumber() {
     QFETCH(bool, byKey);
-    QVERIFY(!QFile::exists(tovrel::ProgramFolder() + QStringLiteral("/tovrel.chm")));
+    for (const QString name : {tovrel::kCalculatorHelpFile, tovrel::kPlannerHelpFile}) {
+        QVERIFY2(!QFile::exists(tovrel::ProgramFolder() + QLatin1Char('/') + name), qPrintable(name));
+    }
     Planner p;
     if (byKey) {
         Press(Qt::Key_F1);
@@ -117,6 +123,64 @@ void MenuTest::helpReportsAMissingFileAsABareNumber() {
     }
     QTRY_COMPARE(p.dialogs().messages(), QStringList{"2"});
     QCOMPARE(p.dialogs().asked().first().icon, QMessageBox::NoIcon);
+}
+
+// With one help file laid beside this test program for the test's length, and
+// a stand-in opener on PATH that records what it is given: the planner opens
+// its own file, and does not fall back on the calculator's.
+void MenuTest::helpOpensThePlannersOwnFile_data() {
+    QTest::addColumn<QString>("placed");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QStringList>("shown");
+    const QString planners = tovrel::ProgramFolder() + QLatin1Char('/') + tovrel::kPlannerHelpFile;
+    QTest::newRow("the planner's file") << QString(tovrel::kPlannerHelpFile) << QStringList{planners} << QStringList{};
+    QTest::newRow("only the calculator's file")
+        << QString(tovrel::kCalculatorHelpFile) << QStringList{} << QStringList{"2"};
+}
+
+void MenuTest::helpOpensThePlannersOwnFile() {
+    QFETCH(QString, placed);
+    QFETCH(QStringList, opened);
+    QFETCH(QStringList, shown);
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    const QString record = tools.filePath(QStringLiteral("opened"));
+    const auto writeTool = [&](const QString& name, const QString& body) {
+        QFile tool(tools.filePath(name));
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        tool.write(("#!/bin/sh\n" + body).toUtf8());
+        tool.close();
+        QVERIFY(tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    };
+    writeTool(QStringLiteral("xdg-open"),
+              QStringLiteral("printf '%s\\n' \"$@\" > '%1.part' && mv '%1.part' '%1'\n").arg(record));
+    writeTool(QStringLiteral("xdg-mime"), QStringLiteral("[ \"$1\" = query ] && echo test-viewer.desktop\n"));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ':' + oldPath);
+    const QString helpFile = tovrel::ProgramFolder() + QLatin1Char('/') + placed;
+    QVERIFY(!QFile::exists(helpFile));
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(helpFile);
+        qputenv("PATH", oldPath);
+    });
+    QFile standIn(helpFile);
+    QVERIFY(standIn.open(QIODevice::WriteOnly));
+    standIn.write("ITSF");  // a CHM file's signature; the opener only hands the file on
+    standIn.close();
+
+    Planner p;
+    Press(Qt::Key_F1);
+    if (opened.isEmpty()) {
+        QTRY_COMPARE(p.dialogs().messages(), shown);
+        QTest::qWait(500);  // long enough for a stray launch to show
+        QVERIFY(!QFile::exists(record));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 15000);
+        QFile launch(record);
+        QVERIFY(launch.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(launch.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), opened);
+        QCOMPARE(p.dialogs().messages(), shown);
+    }
 }
 
 void MenuTest::newStartsAnEmptyDesign() {

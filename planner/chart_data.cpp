@@ -21,12 +21,34 @@ std::optional<Extended> ScaleSpeed(const std::optional<Extended>& mph, const std
 }
 
 ChartLine StraightLine(QString name, double xMax, Extended topSpeed) {
-    return {std::move(name), {QPointF(0, 0), QPointF(xMax, static_cast<double>(topSpeed))}};
+    const auto top = static_cast<double>(topSpeed);
+    return {std::move(name), {QPointF(0, 0), QPointF(xMax, top)}, top};
+}
+
+// The line up to where it leaves a chart this high, named for it.
+void Clip(ChartLine& line, double ceiling, const LocaleNumbers& numbers, const QString& unit) {
+    if (line.top <= ceiling) return;
+    QList<QPointF> kept;
+    for (qsizetype i = 0; i < line.points.size(); ++i) {
+        const QPointF& point = line.points[i];
+        if (point.y() <= ceiling) {
+            kept << point;
+            continue;
+        }
+        // Where the segment from the last point kept crosses the edge.
+        const QPointF& before = line.points[i - 1];
+        const double share = (ceiling - before.y()) / (point.y() - before.y());
+        kept << QPointF(before.x() + share * (point.x() - before.x()), ceiling);
+        break;
+    }
+    line.points = kept;
+    line.name = TrChart("%1 (off the chart: %2 %3)").arg(line.name, numbers.Fixed(line.top, 1), unit);
 }
 
 }  // namespace
 
-ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const LocaleNumbers& numbers) {
+ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const LocaleNumbers& numbers,
+                         const QString& whyNothing) {
     ChartData data;
     const plan::ResolvedInputs& inputs = plan.inputs;
     const bool volts = inputs.motor && inputs.motor->supplyVolts;
@@ -43,7 +65,10 @@ ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const Loc
                 line.points << QPointF(static_cast<double>(point.x), static_cast<double>(*speed));
             }
         }
-        if (!line.points.isEmpty()) data.gearing = std::move(line);
+        if (!line.points.isEmpty()) {
+            line.top = line.points.back().y();
+            data.gearing = std::move(line);
+        }
     }
     for (const plan::PlanRow& row : plan.rows) {
         const auto speed = ScaleSpeed(row.scaleMph, row.scaleKmh, unit);
@@ -65,8 +90,19 @@ ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const Loc
     const bool lines = data.gearing || data.ideal || !data.offers.empty();
     if (!lines) {
         data.band.reset();  // a band alone, on no axis worth the name, says nothing
-        data.message = TrChart("The chart needs a scale, a driving wheel, the motor and a ratio.");
+        data.message =
+            whyNothing.isEmpty() ? TrChart("The chart needs a scale, a driving wheel, the motor and a ratio.") : whyNothing;
         return data;
+    }
+    // What the chart is about sets its height: the band, else the ideal or
+    // the design's gearing; a line far above that is cut at twice its height.
+    double reference = data.band ? data.band->high : 0;
+    if (reference == 0 && data.ideal) reference = data.ideal->top;
+    if (reference == 0 && data.gearing) reference = data.gearing->top;
+    const double ceiling = reference > 0 ? 2 * reference : 0;
+    if (ceiling > 0) {
+        if (data.gearing) Clip(*data.gearing, ceiling, numbers, data.yUnit);
+        for (ChartLine& line : data.offers) Clip(line, ceiling, numbers, data.yUnit);
     }
     const auto higher = [&](double y) { data.yMax = std::max(data.yMax, y); };
     for (const ChartLine* line : {data.gearing ? &*data.gearing : nullptr, data.ideal ? &*data.ideal : nullptr}) {
@@ -82,7 +118,7 @@ QString DescribeChart(const ChartData& data, const LocaleNumbers& numbers) {
     const QString& unit = data.yUnit;
     QStringList parts;
     const auto describe = [&](const ChartLine& line) {
-        parts << TrChart("%1 reaches %2 %3").arg(line.name, numbers.Fixed(line.points.back().y(), 1), unit);
+        parts << TrChart("%1 reaches %2 %3").arg(line.name, numbers.Fixed(line.top, 1), unit);
     };
     if (data.gearing) describe(*data.gearing);
     if (data.ideal) describe(*data.ideal);

@@ -18,6 +18,7 @@
 #include "calc/scale_table.h"
 #include "desktop/qt_text.h"
 #include "plan/motor_presets.h"
+#include "plan/scales.h"
 #include "planner/field_marks.h"
 #include "planner/offers_text.h"
 #include "planner/stage_table.h"
@@ -71,6 +72,13 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent), ui_(std::make_uniqu
     // Three lines of notes in view; more scroll.
     ui_->notesEdit->setFixedHeight(ui_->notesEdit->fontMetrics().lineSpacing() * 3 + 2 * ui_->notesEdit->frameWidth() +
                                    8);
+    // Messages and what was worked out wrap in the room the fields leave:
+    // one appearing never widens the column, which would move every field.
+    for (QLabel* label : reasonLabels_) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    for (QLabel* label : {ui_->wheelInfo, ui_->motorInfo, ui_->scaleInfo, ui_->shareNote, ui_->proportionalNote}) {
+        label->setWordWrap(true);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     ConnectEdits();
     SetInputs({});
 }
@@ -86,7 +94,8 @@ std::vector<QLineEdit*> InputsPanel::NumberEdits() const {
 }
 
 void InputsPanel::BuildChoices() {
-    for (const Scale& scale : kScales) ui_->scaleCombo->addItem(ToQString(scale.text));
+    // Each scale with the other names builders know it by.
+    for (std::size_t i = 0; i < kScales.size(); ++i) ui_->scaleCombo->addItem(ToQString(plan::ListedScaleLabel(i)));
     ui_->scaleCombo->addItem(tr("Custom\u2026"));
     ui_->scaleCombo->setPlaceholderText(tr("Choose a scale"));
     ui_->scaleCombo->setMaxVisibleItems(ui_->scaleCombo->count());
@@ -257,9 +266,25 @@ InputsReading InputsPanel::ReadFields() const {
         inputs.target = plan::TargetInput{*target, static_cast<plan::SpeedUnit>(ui_->targetUnitCombo->currentIndex())};
     }
 
+    // The choice not in use keeps what was typed in it, for going back to:
+    // values that can be used only, since they are not checked on screen.
+    const auto aside = [this](const QLineEdit* edit, const plan::Limit& limit) -> std::optional<double> {
+        const std::optional<double> value = numbers_.Read(edit->text().trimmed());
+        return value && limit.Contains(*value) ? value : std::nullopt;
+    };
     if (ui_->topRpmRadio->isChecked()) {
         if (const auto rpm = read.Number(ui_->topRpmEdit, Field::MotorTopRpm)) inputs.motor = plan::TopRpmMotor{*rpm};
+        inputs.motorAside.noLoadRpm = aside(ui_->noLoadRpmEdit, plan::kRpm);
+        inputs.motorAside.ratedVolts = aside(ui_->ratedVoltsEdit, plan::kVolts);
+        inputs.motorAside.supplyVolts = aside(ui_->supplyVoltsEdit, plan::kVolts);
+        inputs.motorAside.sharePercent = aside(ui_->shareEdit, plan::kSharePercent);
+        // The share's default is not something typed.
+        if (inputs.motorAside.sharePercent == plan::kDefaultSharePercent && !inputs.motorAside.noLoadRpm &&
+            !inputs.motorAside.ratedVolts && !inputs.motorAside.supplyVolts) {
+            inputs.motorAside.sharePercent.reset();
+        }
     } else {
+        inputs.motorAside.topRpm = aside(ui_->topRpmEdit, plan::kRpm);
         const std::size_t before = read.NotNumbers();
         const auto rpm = read.Number(ui_->noLoadRpmEdit, Field::MotorNoLoadRpm);
         const auto rated = read.Number(ui_->ratedVoltsEdit, Field::MotorRatedVolts);
@@ -332,10 +357,21 @@ void InputsPanel::SetInputs(const plan::PlanInputs& inputs) {
         ui_->targetUnitCombo->setCurrentIndex(static_cast<int>(inputs.target->unit));
     }
 
-    ui_->topRpmRadio->setChecked(true);
+    // A data sheet gives the no-load speed: the form a new design starts in.
+    ui_->noLoadRadio->setChecked(true);
     ui_->shareEdit->setText(numbers_.Editable(plan::kDefaultSharePercent));
+    const plan::MotorAside& aside = inputs.motorAside;
+    const auto show = [this](QLineEdit* edit, const std::optional<double>& value) {
+        if (value) edit->setText(numbers_.Editable(*value));
+    };
+    show(ui_->topRpmEdit, aside.topRpm);
+    show(ui_->noLoadRpmEdit, aside.noLoadRpm);
+    show(ui_->ratedVoltsEdit, aside.ratedVolts);
+    show(ui_->supplyVoltsEdit, aside.supplyVolts);
+    show(ui_->shareEdit, aside.sharePercent);
     if (inputs.motor) {
         if (const auto* top = std::get_if<plan::TopRpmMotor>(&*inputs.motor)) {
+            ui_->topRpmRadio->setChecked(true);
             ui_->topRpmEdit->setText(numbers_.Editable(top->topRpm));
         } else {
             const auto& noLoad = std::get<plan::NoLoadMotor>(*inputs.motor);
@@ -404,6 +440,12 @@ void InputsPanel::MarkProblems() {
 }
 
 void InputsPanel::ShowWorkedOut() {
+    // A custom scale that is a listed one counts as that one, as on the
+    // command line: say which.
+    const bool listedCustom = ui_->scaleCombo->currentIndex() == kCustomScaleIndex && resolved_.scale &&
+                              resolved_.scale->listedIndex;
+    ui_->scaleInfo->setText(listedCustom ? tr("= %1").arg(ToQString(plan::ListedScaleLabel(*resolved_.scale->listedIndex)))
+                                         : QString());
     QString wheel;
     if (!ui_->modelWheelRadio->isChecked()) {
         if (resolved_.modelWheelMm) {

@@ -107,8 +107,18 @@ void PlannerWindow::Replan() {
     const InputsPanel& inputs = *ui_->inputsPanel;
     const plan::Plan plan = plan::ComputePlan(inputs.Reading().inputs);
     const plan::SpeedUnit unit = inputs.Reading().inputs.speedUnit;
-    ui_->resultsPanel->ShowPlan(plan, unit, inputs.MissingForIdeal());
-    ui_->speedChart->ShowPlan(plan, unit);
+    ui_->resultsPanel->ShowPlan(inputs.Reading().inputs, plan, inputs.MissingForIdeal());
+    // When the chart has nothing to draw, the first problem with what it
+    // draws from is what stops it (not the loco's name or the target).
+    QString whyNothing;
+    for (const ShownProblem& problem : inputs.Problems()) {
+        using plan::Field;
+        const Field field = problem.where.field;
+        if (field == Field::Name || field == Field::Notes || field == Field::TargetValue) continue;
+        whyNothing = problem.text;
+        break;
+    }
+    ui_->speedChart->ShowPlan(plan, unit, whyNothing);
     std::optional<Extended> ideal;
     for (const plan::PlanRow& row : plan.rows) {
         if (row.kind == plan::RowKind::Ideal) ideal = row.ratio;

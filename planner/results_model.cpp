@@ -36,6 +36,7 @@ void ResultsModel::SetPlan(const plan::Plan& plan, plan::SpeedUnit unit) {
     const bool sameShape = plan.rows.size() == rows_.size();
     if (!sameShape) beginResetModel();
     rows_ = plan.rows;
+    decimals_ = plan::ShownDecimals(plan, unit);
     const bool unitChanged = unit != unit_;
     unit_ = unit;
     if (!sameShape) {
@@ -53,17 +54,19 @@ int ResultsModel::rowCount(const QModelIndex& parent) const {
 
 int ResultsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
 
-QString ResultsModel::Text(const plan::PlanRow& row, int column) const {
-    const auto shown = [&](const std::optional<Extended>& value, int decimals) {
-        return value ? numbers_.Fixed(*value, decimals) : QString();
+QString ResultsModel::Text(std::size_t index, int column) const {
+    const plan::PlanRow& row = rows_[index];
+    const plan::RowDecimals& decimals = decimals_[index];
+    const auto shown = [&](const std::optional<Extended>& value, int places) {
+        return value ? numbers_.Fixed(*value, places) : QString();
     };
     switch (column) {
         case kKind: return KindText(row.kind);
-        case kRatio: return numbers_.Ratio(row.ratio);
+        case kRatio: return numbers_.Ratio(row.ratio, decimals.ratio);
         case kModelSpeed:
             return row.modelMmPerMinute ? numbers_.Fixed(*row.modelMmPerMinute / kMillimetresPerMetre, 2) : QString();
-        case kScaleSpeed: return shown(unit_ == plan::SpeedUnit::Mph ? row.scaleMph : row.scaleKmh, 1);
-        case kPercent: return shown(row.percentOfTarget, 1);
+        case kScaleSpeed: return shown(unit_ == plan::SpeedUnit::Mph ? row.scaleMph : row.scaleKmh, decimals.speed);
+        case kPercent: return shown(row.percentOfTarget, decimals.percent);
         case kVerdict: return row.verdict ? VerdictWords(*row.verdict) : QString();
     }
     return {};
@@ -75,7 +78,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole: return Text(row, column);
+        case Qt::AccessibleTextRole: return Text(static_cast<std::size_t>(index.row()), column);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(column == kKind || column == kVerdict ? Qt::AlignLeft | Qt::AlignVCenter
                                                                              : Qt::AlignRight | Qt::AlignVCenter);
@@ -97,6 +100,19 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole) {
+        switch (section) {
+            case kKind: return tr("The ideal ratio, your gearing, and the ratios on offer");
+            case kRatio: return tr("The gear ratio n : 1: turns of the motor for one turn of the driving wheels");
+            case kModelSpeed: return tr("How fast the model runs at full throttle, in metres a minute along the track");
+            case kScaleSpeed:
+                return tr("The model's top speed as the full-size loco's, in %1 at the scale").arg(SpeedUnitWords(unit_));
+            case kPercent: return tr("The model's top speed as a share of the prototype's");
+            case kVerdict:
+                return tr("Whether the top speed meets NEM 661: slow below the prototype's, within up to the "
+                          "class's tolerance above it, fast beyond");
+        }
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {

@@ -34,10 +34,11 @@ class ResultsModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
-    QString Text(const plan::PlanRow& row, int column) const;
+    QString Text(std::size_t row, int column) const;
 
     const LocaleNumbers& numbers_;
     std::vector<plan::PlanRow> rows_;
+    std::vector<plan::RowDecimals> decimals_;  // each row's, as shown
     plan::SpeedUnit unit_ = plan::SpeedUnit::Mph;
 };
 

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/results_panel.h"
 
-#include <QHeaderView>
+#include <algorithm>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "plan/nem661.h"
 #include "planner/plan_words.h"
 #include "planner/results_model.h"
 #include "ui_results_panel.h"
@@ -17,6 +23,24 @@ QString ListInWords(const QStringList& items) {
         .arg(QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")), items.last());
 }
 
+
+// "Motor at top speed: 7,350 rpm, 75 % of 9,800 rpm no-load at 12 V": which
+// speed the results use, whichever way the motor was given.
+QString MotorLine(const plan::PlanInputs& inputs, const plan::Plan& plan, const LocaleNumbers& numbers) {
+    if (!plan.inputs.motor || !inputs.motor) return {};
+    const QString top = numbers.Grouped(plan.inputs.motor->topRpm, 0);
+    if (const auto* noLoad = std::get_if<plan::NoLoadMotor>(&*inputs.motor)) {
+        QString line = ResultsPanel::tr("Motor at top speed: %1 rpm, %2 % of %3 rpm no-load at %4 V")
+                           .arg(top, numbers.GroupedTrimmed(noLoad->sharePercent, 2),
+                                numbers.Grouped(noLoad->noLoadRpm, 0), numbers.GroupedTrimmed(noLoad->ratedVolts, 2));
+        if (noLoad->supplyVolts && *noLoad->supplyVolts != noLoad->ratedVolts) {
+            line += ResultsPanel::tr(", on %1 V").arg(numbers.GroupedTrimmed(*noLoad->supplyVolts, 2));
+        }
+        return line;
+    }
+    return ResultsPanel::tr("Motor at top speed: %1 rpm under load, as given").arg(top);
+}
+
 }  // namespace
 
 ResultsPanel::ResultsPanel(QWidget* parent)
@@ -28,6 +52,7 @@ ResultsPanel::ResultsPanel(QWidget* parent)
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 10);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setMinimumSectionSize(table->fontMetrics().averageCharWidth() * 8);
+    table->installEventFilter(this);
     QFont ideal = ui_->idealLabel->font();
     ideal.setPointSizeF(ideal.pointSizeF() * 2);
     ideal.setBold(true);
@@ -44,14 +69,52 @@ int ResultsPanel::TableHeightFor(int rows) const {
            2 * table->frameWidth();
 }
 
-void ResultsPanel::ShowPlan(const plan::Plan& plan, plan::SpeedUnit unit, const QStringList& missing) {
-    model_->SetPlan(plan, unit);
+bool ResultsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->resultsTable && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(ChosenRowsAsText());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString ResultsPanel::ChosenRowsAsText() const {
+    QStringList lines;
+    QStringList header;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        header << model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    lines << header.join(QLatin1Char('\t'));
+    QModelIndexList rows = ui_->resultsTable->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& row : rows) {
+        QStringList cells;
+        for (int column = 0; column < model_->columnCount(); ++column) {
+            cells << model_->index(row.row(), column).data(Qt::DisplayRole).toString();
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void ResultsPanel::ShowPlan(const plan::PlanInputs& inputs, const plan::Plan& plan, const QStringList& missing) {
+    model_->SetPlan(plan, inputs.speedUnit);
+    ui_->motorLine->setText(MotorLine(inputs, plan, numbers_));
+    ui_->motorLine->setVisible(!ui_->motorLine->text().isEmpty());
     std::optional<Extended> ideal;
     for (const plan::PlanRow& row : plan.rows) {
         if (row.kind == plan::RowKind::Ideal) ideal = row.ratio;
     }
     ui_->idealLabel->setText(ideal ? numbers_.Ratio(*ideal) : QStringLiteral("\u2014"));
-    ui_->classInfo->setText(plan.inputs.scale ? ToleranceWords(plan.inputs.scale->sizeClass) : QString());
+    QString classText;
+    if (plan.inputs.scale) {
+        classText = ToleranceWords(plan.inputs.scale->sizeClass);
+        if (plan::TolerancePercent(plan.inputs.scale->sizeClass) == 0) {
+            classText += tr(". Only the exact ideal ratio is within; the % of target shows how far each ratio is "
+                            "from it.");
+        }
+    }
+    ui_->classInfo->setText(classText);
     ui_->classInfo->setVisible(plan.inputs.scale.has_value());
     QString needs;
     if (!ideal) {

@@ -29,13 +29,21 @@ class ResultsPanel : public QWidget {
     explicit ResultsPanel(QWidget* parent = nullptr);
     ~ResultsPanel() override;
 
-    // `missing` is what the ideal ratio lacks, as the inputs say it ("a
-    // scale"); empty when nothing is missing, or when an input cannot be used.
-    void ShowPlan(const plan::Plan& plan, plan::SpeedUnit unit, const QStringList& missing);
+    // The plan of these inputs. `missing` is what the ideal ratio lacks, as the
+    // inputs say it ("a scale"); empty when nothing is missing, or when an
+    // input cannot be used.
+    void ShowPlan(const plan::PlanInputs& inputs, const plan::Plan& plan, const QStringList& missing);
+
+    // The chosen rows (Ctrl+A: all) with the header, as tab-separated text for
+    // a spreadsheet; Ctrl+C in the table puts it on the clipboard.
+    QString ChosenRowsAsText() const;
 
     QTableView* Table() const;
     // The height that shows the header and `rows` rows of the table.
     int TableHeightFor(int rows) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     std::unique_ptr<Ui::ResultsPanel> ui_;

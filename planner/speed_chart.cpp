@@ -101,8 +101,8 @@ void SpeedChart::ShowSeries(QAbstractSeries* series, bool visible) {
     for (QLegendMarker* marker : chart()->legend()->markers(series)) marker->setVisible(visible);
 }
 
-void SpeedChart::ShowPlan(const plan::Plan& plan, plan::SpeedUnit unit) {
-    const ChartData data = BuildChartData(plan, unit, numbers_);
+void SpeedChart::ShowPlan(const plan::Plan& plan, plan::SpeedUnit unit, const QString& whyNothing) {
+    const ChartData data = BuildChartData(plan, unit, numbers_, whyNothing);
     SetData(data);
     setAccessibleDescription(DescribeChart(data, numbers_));
 }

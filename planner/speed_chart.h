@@ -23,7 +23,9 @@ class SpeedChart : public QChartView {
     explicit SpeedChart(QWidget* parent = nullptr);
 
     // The plan drawn in the unit, and said in words for a screen reader.
-    void ShowPlan(const plan::Plan& plan, plan::SpeedUnit unit);
+    // `whyNothing` is what the chart says when it has no line to draw (the
+    // input that stops it); empty for what it needs in general.
+    void ShowPlan(const plan::Plan& plan, plan::SpeedUnit unit, const QString& whyNothing = {});
     void SetData(const ChartData& data);
 
   private:

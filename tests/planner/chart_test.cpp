@@ -92,19 +92,19 @@ void ChartTest::drawsTheCurveTheIdealTheOffersAndTheBand() {
     QVERIFY(qAbs(gearing->at(10).y() - kGearingTopMph / 2) < 1e-3);
     QCOMPARE(gearing->at(20).x(), 100.0);
     QVERIFY(qAbs(gearing->at(20).y() - kGearingTopMph) < 1e-3);
-    QCOMPARE(gearing->name(), QStringLiteral("Gearing 40.0 : 1"));
+    QCOMPARE(gearing->name(), QStringLiteral("Gearing 40.00 : 1"));
 
     QLineSeries* ideal = OnlyLine(chart, "idealSeries");
     QVERIFY(ideal != nullptr);
     QCOMPARE(ideal->points(), (QList<QPointF>{{0, 0}, {100, 60}}));  // the ideal reaches the target
-    QCOMPARE(ideal->name(), QStringLiteral("Ideal 26.7 : 1"));
+    QCOMPARE(ideal->name(), QStringLiteral("Ideal 26.73 : 1"));
 
     const QList<QAbstractSeries*> offers = Visible(chart, "offerSeries");
     QCOMPARE(offers.size(), 2);
     auto* thirty = qobject_cast<QLineSeries*>(offers[0]);
-    QCOMPARE(thirty->name(), QStringLiteral("30.0 : 1 on offer"));
+    QCOMPARE(thirty->name(), QStringLiteral("30.00 : 1 on offer"));
     QVERIFY(qAbs(thirty->at(1).y() - kGearingTopMph * 40 / 30) < 1e-3);
-    QCOMPARE(qobject_cast<QLineSeries*>(offers[1])->name(), QStringLiteral("20.0 : 1 on offer"));
+    QCOMPARE(qobject_cast<QLineSeries*>(offers[1])->name(), QStringLiteral("20.00 : 1 on offer"));
     // The design's own curve stands out: the offers are lighter and thinner.
     QVERIFY(thirty->pen().color().lightness() > gearing->pen().color().lightness());
     QVERIFY(thirty->pen().widthF() < gearing->pen().widthF());
@@ -123,7 +123,7 @@ void ChartTest::drawsTheCurveTheIdealTheOffersAndTheBand() {
     QCOMPARE(Axis(chart, Qt::Vertical)->titleText(), QStringLiteral("Scale speed (mph)"));
     QCOMPARE(Axis(chart, Qt::Vertical)->min(), 0.0);
     QVERIFY(Axis(chart, Qt::Vertical)->max() >= 80.2);  // the fastest line, 20 : 1, fits
-    QVERIFY(p->accessibleDescription().contains(QStringLiteral("Gearing 40.0 : 1 reaches 40.1 mph")));
+    QVERIFY(p->accessibleDescription().contains(QStringLiteral("Gearing 40.00 : 1 reaches 40.1 mph")));
 }
 
 // Gauge 1 is in class "I and larger": no faster than the target, a line.

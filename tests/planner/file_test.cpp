@@ -160,7 +160,7 @@ void FileTest::openShowsTheDesign() {
     QCOMPARE(p.Combo("speedUnitCombo")->currentText(), QStringLiteral("km/h"));
     QCOMPARE(p.ShownTitle(), QStringLiteral("rich.tovrelplan \u2014 Tovrel Planner"));
     // 1750 mm ÷ 80 = 21.875 mm; 7,350 rpm; 100 km/h ÷ 80 = 20,833 mm/min.
-    QCOMPARE(p.Label("idealLabel")->text(), QStringLiteral("24.2 : 1"));
+    QCOMPARE(p.Label("idealLabel")->text(), QStringLiteral("24.25 : 1"));
 
     // What is on screen is the design: saved elsewhere, it is the same file.
     answerer.QueuePath(File(QStringLiteral("copy.tovrelplan")));
@@ -332,7 +332,7 @@ void FileTest::unusableValueIsNotSaved() {
     Retype(p.Edit("topRpmEdit"), QStringLiteral("0"));
     Press(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(p.dialogs().messages(),
-             QStringList{"\u201cworked.tovrelplan\u201d was not saved: The top speed must be from 1 to "
+             QStringList{"\u201cworked.tovrelplan\u201d was not saved: The motor speed at top speed must be from 1 to "
                          "200,000 rpm."});
     QCOMPARE(ReadAll(path), original);
     QVERIFY(p.window().isWindowModified());

@@ -43,9 +43,9 @@ void InputsPanelTest::typedInputsAreTheDesignsInputs() {
     QCOMPARE(p->Resolved().modelWheelMm.value_or(0), 18.3333333333333321);  // 1397 ÷ 76.2, stored
     QCOMPARE(p.Find<QLabel>("wheelInfo")->text(), QStringLiteral("Model wheel 18.33 mm"));
     // One report for each key and click that changed something: Home and
-    // eight Down keys in the scale list, a radio button, 1 + 1 + 2 + 4
-    // digits, a radio button, 2 digits.
-    QCOMPARE(changed.count(), 21);
+    // eight Down keys in the scale list, a radio button, 1 + 1 + 2 digits, a
+    // radio button, 4 digits, a radio button, 2 digits.
+    QCOMPARE(changed.count(), 22);
 }
 
 // The loco's name and notes as a design has them: quotes, line breaks and
@@ -116,6 +116,10 @@ void InputsPanelTest::aNameOrNotesTooLongIsMarked() {
 
 void InputsPanelTest::missingForIdealNamesTheEmptyFields() {
     Panel p;
+    // The motor starts as a data sheet gives it: no-load speed, rated voltage.
+    QCOMPARE(p->MissingForIdeal(), (QStringList{"a scale", "a driving wheel", "a target speed",
+                                                "the motor's no-load speed", "the motor's rated voltage"}));
+    Click(p.Find<QRadioButton>("topRpmRadio"));
     QCOMPARE(p->MissingForIdeal(),
              (QStringList{"a scale", "a driving wheel", "a target speed", "the motor's top speed"}));
     Click(p.Find<QRadioButton>("noLoadRadio"));

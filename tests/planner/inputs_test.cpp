@@ -60,16 +60,16 @@ void InputsTest::typedWorkedExampleIsPlannedAtOnce() {
     Planner p;
     TypeWorkedExample(p);
 
-    QCOMPARE(p.Label("idealLabel")->text(), QStringLiteral("26.7 : 1"));
+    QCOMPARE(p.Label("idealLabel")->text(), QStringLiteral("26.73 : 1"));
     QCOMPARE(p.ResultRows(), 2);
-    QCOMPARE(RowTexts(p, p.ResultRow("Ideal")), (QStringList{"26.7 : 1", "21.12", "60.0", "100.0", "within"}));
-    QCOMPARE(RowTexts(p, p.ResultRow("Gearing")), (QStringList{"40.0 : 1", "14.11", "40.1", "66.8", "slow"}));
+    QCOMPARE(RowTexts(p, p.ResultRow("Ideal")), (QStringList{"26.73 : 1", "21.12", "60.0", "100.0", "within"}));
+    QCOMPARE(RowTexts(p, p.ResultRow("Gearing")), (QStringList{"40.00 : 1", "14.11", "40.1", "66.8", "slow"}));
     QCOMPARE(p.Label("wheelInfo")->text(), QStringLiteral("Model wheel 18.33 mm"));
     QCOMPARE(p.Label("classInfo")->text(), QStringLiteral("NEM 661 class H0: up to 30 % over the target"));
     QVERIFY(p.Label("needsLabel")->isHidden());
     QVERIFY(p.dialogs().asked().isEmpty());
     // The chart follows at once too.
-    QVERIFY(p.Chart()->accessibleDescription().contains(QStringLiteral("Gearing 40.0 : 1 reaches 40.1 mph")));
+    QVERIFY(p.Chart()->accessibleDescription().contains(QStringLiteral("Gearing 40.00 : 1 reaches 40.1 mph")));
 }
 
 // 9,800 rpm no-load at 12 V, three quarters used: 7,350 rpm at the top.
@@ -83,12 +83,12 @@ void InputsTest::noLoadMotorGivesItsTopSpeed() {
     Retype(p.Edit("noLoadRpmEdit"), QStringLiteral("9800"));
     Retype(p.Edit("ratedVoltsEdit"), QStringLiteral("12"));
     QCOMPARE(p.Label("motorInfo")->text(), QStringLiteral("Top speed 7,350 rpm"));
-    QCOMPARE(RowTexts(p, p.ResultRow("Gearing")), (QStringList{"40.0 : 1", "10.58", "30.1", "50.1", "slow"}));
+    QCOMPARE(RowTexts(p, p.ResultRow("Gearing")), (QStringList{"40.00 : 1", "10.58", "30.1", "50.1", "slow"}));
 
     // A supply above the rated voltage runs the motor faster, in proportion.
     Retype(p.Edit("supplyVoltsEdit"), QStringLiteral("16"));
     QCOMPARE(p.Label("motorInfo")->text(), QStringLiteral("Top speed 9,800 rpm"));
-    QCOMPARE(RowTexts(p, p.ResultRow("Gearing")), (QStringList{"40.0 : 1", "14.11", "40.1", "66.8", "slow"}));
+    QCOMPARE(RowTexts(p, p.ResultRow("Gearing")), (QStringList{"40.00 : 1", "14.11", "40.1", "66.8", "slow"}));
 }
 
 // Inputs given one after the other; the line under the ideal ratio names
@@ -99,11 +99,10 @@ void InputsTest::resultsSayWhatTheyLack_data() {
     QTest::addColumn<QString>("gearingSpeed");  // m/min of the gearing row, "" when not worked out
     QTest::addColumn<QString>("gearingMph");
     const QString none;
-    QTest::newRow("nothing") << 0 << "Needs a scale, a driving wheel, a target speed and the motor's top speed." << none
-                             << none;
-    QTest::newRow("gearing") << 1 << "Needs a scale, a driving wheel, a target speed and the motor's top speed." << none
-                             << none;
-    QTest::newRow("model wheel") << 2 << "Needs a scale, a target speed and the motor's top speed." << none << none;
+    const QString noMotor = "the motor's no-load speed and the motor's rated voltage.";
+    QTest::newRow("nothing") << 0 << "Needs a scale, a driving wheel, a target speed, " + noMotor << none << none;
+    QTest::newRow("gearing") << 1 << "Needs a scale, a driving wheel, a target speed, " + noMotor << none << none;
+    QTest::newRow("model wheel") << 2 << "Needs a scale, a target speed, " + noMotor << none << none;
     QTest::newRow("motor") << 3 << "Needs a scale and a target speed."
                            << "14.11" << none;
     QTest::newRow("scale") << 4 << "Needs a target speed."
@@ -125,13 +124,17 @@ void InputsTest::resultsSayWhatTheyLack() {
         Retype(p.Edit("ratioEdit"), QStringLiteral("40"));
     }
     if (given >= 2) Retype(p.Edit("modelWheelEdit"), QStringLiteral("18.33"));
-    if (given >= 3) Retype(p.Edit("topRpmEdit"), QStringLiteral("9800"));
+    if (given >= 3) {
+        Click(p.Radio("topRpmRadio"));
+        Retype(p.Edit("topRpmEdit"), QStringLiteral("9800"));
+    }
     if (given >= 4) Choose(p.Combo("scaleCombo"), ScaleIndex("4mm (1:76.2)"));
     if (given >= 5) Retype(p.Edit("targetEdit"), QStringLiteral("60"));
 
     QCOMPARE(p.Label("needsLabel")->text(), needs);
     QCOMPARE(p.Label("needsLabel")->isVisible(), !needs.isEmpty());
-    QCOMPARE(p.Label("idealLabel")->text(), given == 5 ? QStringLiteral("26.7 : 1") : QStringLiteral("\u2014"));
+    // 18.33 mm as typed: 26.72 : 1 (4 ft 7 in at 1:76.2 is 18.333 mm, 26.73 : 1).
+    QCOMPARE(p.Label("idealLabel")->text(), given == 5 ? QStringLiteral("26.72 : 1") : QStringLiteral("\u2014"));
     const int gearing = p.ResultRow("Gearing");
     QCOMPARE(gearing >= 0, given >= 1);
     if (gearing >= 0) {
@@ -151,10 +154,10 @@ void InputsTest::unusableValueIsMarkedAtItsField_data() {
     QTest::addColumn<QString>("reasonLabel");
     QTest::addColumn<QString>("reason");
     QTest::newRow("top speed") << "" << QStringList{"topRpmEdit", "0"} << QStringList{"topRpmEdit"} << "motorReason"
-                               << "The top speed must be from 1 to 200,000 rpm.";
+                               << "The motor speed at top speed must be from 1 to 200,000 rpm.";
     QTest::newRow("target not a number") << "" << QStringList{"targetEdit", "6O"} << QStringList{"targetEdit"}
                                          << "targetReason"
-                                         << "The target speed is not a number.";
+                                         << "The prototype's top speed is not a number.";
     QTest::newRow("inches with feet") << "prototypeWheelRadio"
                                       << QStringList{"prototypeFeetEdit", "4", "prototypeInchesEdit", "12"}
                                       << QStringList{"prototypeInchesEdit"} << "wheelReason"
@@ -226,7 +229,7 @@ void InputsTest::markGoesWhenTheValueIsCorrected() {
     QVERIFY(rpm->accessibleDescription().isEmpty());
     QCOMPARE(rpm->palette().color(QPalette::Base), normal);
     QVERIFY(p.Label("motorReason")->isHidden());
-    QCOMPARE(p.Result(p.ResultRow("Ideal"), Col::kRatio), QStringLiteral("26.7 : 1"));
+    QCOMPARE(p.Result(p.ResultRow("Ideal"), Col::kRatio), QStringLiteral("26.73 : 1"));
 }
 
 // Text that is no number takes its own input out, and no other.
@@ -242,7 +245,7 @@ void InputsTest::noNumberInOneInputLeavesTheOthers() {
     QCOMPARE(p.Label("needsLabel")->text(), QStringLiteral("The marked values need correcting."));
     Retype(p.Edit("targetEdit"), QStringLiteral("sixty"));
     QCOMPARE(p.Label("motorInfo")->text(), QStringLiteral("Top speed 7,350 rpm"));
-    QCOMPARE(p.Result(p.ResultRow("Gearing"), Col::kRatio), QStringLiteral("40.0 : 1"));
+    QCOMPARE(p.Result(p.ResultRow("Gearing"), Col::kRatio), QStringLiteral("40.00 : 1"));
 }
 
 // A worm of 9 starts: the driver's cell is marked, and the gearing drops out
@@ -273,7 +276,7 @@ void InputsTest::stageCellIsMarkedInTheTable() {
     Type(QStringLiteral("2"));
     Press(Qt::Key_Return);
     QVERIFY(p.Label("gearingReason")->isHidden());
-    QCOMPARE(p.Result(p.ResultRow("Gearing"), Col::kRatio), QStringLiteral("15.0 : 1"));  // worm 2:30
+    QCOMPARE(p.Result(p.ResultRow("Gearing"), Col::kRatio), QStringLiteral("15.00 : 1"));  // worm 2:30
 }
 
 // km/h changes the table's speeds, its heading and the chart; the target
@@ -308,7 +311,7 @@ void InputsTest::targetKeepsItsOwnUnit() {
     QCOMPARE(p.Result(p.ResultRow("Ideal"), Col::kScaleSpeed), QStringLiteral("60.0"));  // shown in mph
     QCOMPARE(p.Result(p.ResultRow("Gearing"), Col::kPercent), QStringLiteral("66.8"));
     QCOMPARE(p.Result(p.ResultRow("Gearing"), Col::kVerdict), QStringLiteral("slow"));
-    QCOMPARE(p.Label("idealLabel")->text(), QStringLiteral("26.7 : 1"));
+    QCOMPARE(p.Label("idealLabel")->text(), QStringLiteral("26.73 : 1"));
 }
 
 // From the keyboard: the presets button opens its menu with Space; the
@@ -317,20 +320,24 @@ void InputsTest::presetFillsTheTopSpeed() {
     Planner p;
     p.Open(WorkedExample());
     Click(p.Radio("noLoadRadio"));
-    auto* presets = p.Find<QToolButton>("presetsButton");
+    auto* presets = p.Find<QPushButton>("presetsButton");
     presets->setFocus(Qt::TabFocusReason);
-    // The menu runs its own event loop: what it shows is noted there and
-    // compared once it has closed.
+    // The menu runs its own event loop: what it shows is noted there, once it
+    // is open, and compared once it has closed.
     QStringList shown;
-    QTimer::singleShot(0, [&shown] {
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) qFatal("the presets did not open");
+        if (menu == nullptr) return;
+        watch.stop();
         for (const QAction* action : menu->actions()) shown << action->text();
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
     });
+    watch.start();
     Press(Qt::Key_Space);
     QTRY_COMPARE(p.Edit("topRpmEdit")->text(), QStringLiteral("19200"));
     QCOMPARE(shown.size(), 6);
@@ -350,29 +357,29 @@ void InputsTest::gearTrainIsEditedInItsTable() {
     QCOMPARE(p.ResultRow("Gearing"), -1);  // a train of no stages is none yet
 
     Click(add);
-    QCOMPARE(p.Label("gearingInfo")->text(), QStringLiteral("= 30.0 : 1"));
+    QCOMPARE(p.Label("gearingInfo")->text(), QStringLiteral("= 30.00 : 1"));
     QCOMPARE(table->item(0, StageTable::kWorm)->checkState(), Qt::Checked);
     table->setCurrentCell(0, StageTable::kDriven);
     Click(add);  // after the chosen stage: a spur pair 12 : 24
     QCOMPARE(table->rowCount(), 2);
-    QCOMPARE(p.Label("gearingInfo")->text(), QStringLiteral("= 60.0 : 1"));
+    QCOMPARE(p.Label("gearingInfo")->text(), QStringLiteral("= 60.00 : 1"));
 
     table->setFocus();
     table->setCurrentCell(0, StageTable::kDriven);
     Type(QStringLiteral("38"));
     Press(Qt::Key_Return);
-    QCOMPARE(p.Label("gearingInfo")->text(), QStringLiteral("= 76.0 : 1"));
+    QCOMPARE(p.Label("gearingInfo")->text(), QStringLiteral("= 76.00 : 1"));
     table->setCurrentCell(1, StageTable::kWorm);
     Press(Qt::Key_Space);  // the second stage a worm of 12 starts: out of range
     QCOMPARE(table->item(1, StageTable::kWorm)->checkState(), Qt::Checked);
     QCOMPARE(p.Label("gearingReason")->text(), QStringLiteral("Stage 2's driver must be from 1 to 8 starts."));
     Press(Qt::Key_Space);
-    QCOMPARE(p.Label("gearingInfo")->text(), QStringLiteral("= 76.0 : 1"));
+    QCOMPARE(p.Label("gearingInfo")->text(), QStringLiteral("= 76.00 : 1"));
 
     Click(p.Find<QPushButton>("removeStageButton"));
     QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(p.Label("gearingInfo")->text(), QStringLiteral("= 38.0 : 1"));
-    QCOMPARE(p.Result(p.ResultRow("Gearing"), Col::kRatio), QStringLiteral("38.0 : 1"));
+    QCOMPARE(p.Label("gearingInfo")->text(), QStringLiteral("= 38.00 : 1"));
+    QCOMPARE(p.Result(p.ResultRow("Gearing"), Col::kRatio), QStringLiteral("38.00 : 1"));
     QVERIFY(p.window().isWindowModified());
 }
 
@@ -391,7 +398,8 @@ void InputsTest::customScaleTakesItsRatio() {
     QCOMPARE(p.Label("classInfo")->text(), QStringLiteral("NEM 661 class H0: up to 30 % over the target"));
     QCOMPARE(p.Label("wheelInfo")->text(), QStringLiteral("Model wheel 17.46 mm"));
     Retype(custom, QStringLiteral("32"));
-    QCOMPARE(p.Label("classInfo")->text(), QStringLiteral("NEM 661 class I and larger: no faster than the target"));
+    QVERIFY(p.Label("classInfo")->text().startsWith(
+        QStringLiteral("NEM 661 class I and larger: no faster than the target. Only the exact ideal ratio is within")));
 }
 
 TOVREL_PLANNER_TEST_MAIN(InputsTest)

@@ -71,8 +71,8 @@ class KeyboardTest : public QObject {
 void KeyboardTest::workedExampleWithTheKeyboardAlone() {
     Planner p;
     QCOMPARE(FocusName(), QStringLiteral("scaleCombo"));
-    Type(QStringLiteral("4"));  // the list finds "4mm (1:76.2)"
-    QCOMPARE(p.Combo("scaleCombo")->currentText(), QStringLiteral("4mm (1:76.2)"));
+    Type(QStringLiteral("4"));  // the list finds "4mm / OO, EM, P4, S4 (1:76.2)"
+    QCOMPARE(p.Combo("scaleCombo")->currentText(), QStringLiteral("4mm / OO, EM, P4, S4 (1:76.2)"));
     Press(Qt::Key_Tab);
     QCOMPARE(FocusName(), QStringLiteral("modelWheelRadio"));
     Press(Qt::Key_Down);  // to the prototype's feet and inches
@@ -89,7 +89,10 @@ void KeyboardTest::workedExampleWithTheKeyboardAlone() {
     Press(Qt::Key_Tab);
     QCOMPARE(FocusName(), QStringLiteral("speedUnitCombo"));
     Press(Qt::Key_Tab);
+    QCOMPARE(FocusName(), QStringLiteral("noLoadRadio"));  // the data sheet's way is the first
+    Press(Qt::Key_Down);
     QCOMPARE(FocusName(), QStringLiteral("topRpmRadio"));
+    QVERIFY(p.Radio("topRpmRadio")->isChecked());
     Press(Qt::Key_Tab);
     Type(QStringLiteral("9800"));
     Press(Qt::Key_Tab);
@@ -101,7 +104,7 @@ void KeyboardTest::workedExampleWithTheKeyboardAlone() {
     QCOMPARE(FocusName(), QStringLiteral("ratioEdit"));
     Type(QStringLiteral("40"));
 
-    QCOMPARE(p.Label("idealLabel")->text(), QStringLiteral("26.7 : 1"));
+    QCOMPARE(p.Label("idealLabel")->text(), QStringLiteral("26.73 : 1"));
     const int gearing = p.ResultRow(QStringLiteral("Gearing"));
     QCOMPARE(p.Result(gearing, ResultsModel::kModelSpeed), QStringLiteral("14.11"));
     QCOMPARE(p.Result(gearing, ResultsModel::kScaleSpeed), QStringLiteral("40.1"));
@@ -128,8 +131,8 @@ void KeyboardTest::tabReachesTheSearchAndTheTrainTable() {
     p.Open(inputs);
     p.Find<QTabWidget>("resultsTabs")->setCurrentIndex(1);
     p.Edit("noLoadRpmEdit")->setFocus(Qt::TabFocusReason);
-    QCOMPARE(TabStops(19), (QStringList{"noLoadRpmEdit", "ratedVoltsEdit", "supplyVoltsEdit", "shareEdit", "trainRadio",
-                                        "stageTable", "addStageButton", "removeStageButton", "offersEdit",
+    QCOMPARE(TabStops(20), (QStringList{"noLoadRpmEdit", "ratedVoltsEdit", "supplyVoltsEdit", "shareEdit",
+                                        "presetsButton", "trainRadio", "stageTable", "addStageButton", "removeStageButton", "offersEdit",
                                         "resultsTable", "resultsTabs", "wantedRatioEdit", "spurMinSpin", "spurMaxSpin",
                                         "wormMinSpin", "wormMaxSpin", "searchButton", "searchResults", "nameEdit"}));
 }

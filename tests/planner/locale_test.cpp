@@ -38,7 +38,7 @@ class LocaleTest : public QObject {
 void LocaleTest::numbersAreTypedAndShownWithTheComma() {
     Planner p;
     TypeWorkedExample(p);
-    QCOMPARE(p.Label("idealLabel")->text(), QStringLiteral("26,7 : 1"));
+    QCOMPARE(p.Label("idealLabel")->text(), QStringLiteral("26,73 : 1"));
     QCOMPARE(p.Label("wheelInfo")->text(), QStringLiteral("Model wheel 18,33 mm"));
     const int gearing = p.ResultRow(QStringLiteral("Gearing"));
     QCOMPARE(p.Result(gearing, Col::kModelSpeed), QStringLiteral("14,11"));
@@ -61,12 +61,13 @@ void LocaleTest::numbersAreTypedAndShownWithTheComma() {
 
 void LocaleTest::messagesUseTheLocalesNumbers() {
     Planner p;
+    Click(p.Radio("topRpmRadio"));
     Retype(p.Edit("topRpmEdit"), QStringLiteral("0,5"));
-    QCOMPARE(p.Label("motorReason")->text(), QStringLiteral("The top speed must be from 1 to 200.000 rpm."));
+    QCOMPARE(p.Label("motorReason")->text(), QStringLiteral("The motor speed at top speed must be from 1 to 200.000 rpm."));
     Retype(p.Edit("targetEdit"), QStringLiteral("2000"));
     Choose(p.Combo("targetUnitCombo"), 1);
     QCOMPARE(p.Label("targetReason")->text(),
-             QStringLiteral("The target speed must be from 0,1609344 to 1.609,344 km/h (0,1 to 1.000 mph)."));
+             QStringLiteral("The prototype's top speed must be from 0,1609344 to 1.609,344 km/h (0,1 to 1.000 mph)."));
 }
 
 void LocaleTest::offersArePartedBySemicolons() {
@@ -75,9 +76,9 @@ void LocaleTest::offersArePartedBySemicolons() {
     QCOMPARE(p.Edit("offersEdit")->placeholderText(), QStringLiteral("for example 30; 38; 40"));
     Retype(p.Edit("offersEdit"), QStringLiteral("30; 38,5 26"));
     QCOMPARE(p.ResultRows(), 5);
-    QCOMPARE(p.Result(2, Col::kRatio), QStringLiteral("30,0 : 1"));
-    QCOMPARE(p.Result(3, Col::kRatio), QStringLiteral("38,5 : 1"));
-    QCOMPARE(p.Result(4, Col::kRatio), QStringLiteral("26,0 : 1"));
+    QCOMPARE(p.Result(2, Col::kRatio), QStringLiteral("30,00 : 1"));
+    QCOMPARE(p.Result(3, Col::kRatio), QStringLiteral("38,50 : 1"));
+    QCOMPARE(p.Result(4, Col::kRatio), QStringLiteral("26,00 : 1"));
     Retype(p.Edit("offersEdit"), QStringLiteral("30; 0,001"));
     QCOMPARE(p.Label("offersReason")->text(),
              QStringLiteral("Ratio \u201c0,001\u201d must be from 0,01 : 1 to 10.000 : 1."));

@@ -2,6 +2,7 @@
 #include "tests/planner/planner_test_support.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -183,7 +184,11 @@ void Click(QWidget* widget) {
     for (QWidget* parent = widget->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
         if (auto* scroll = qobject_cast<QScrollArea*>(parent)) scroll->ensureWidgetVisible(widget);
     }
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    // A radio button or check box answers a click on its mark and its text,
+    // which a long row may leave short of the middle.
+    const bool mark = qobject_cast<QRadioButton*>(widget) != nullptr || qobject_cast<QCheckBox*>(widget) != nullptr;
+    const QPoint where = mark ? QPoint(8, widget->height() / 2) : widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, where);
 }
 
 void Choose(QComboBox* combo, int index) {
@@ -215,6 +220,7 @@ void TypeWorkedExample(QWidget* inputs) {
     Retype(Child<QLineEdit>(inputs, "prototypeFeetEdit"), QStringLiteral("4"));
     Retype(Child<QLineEdit>(inputs, "prototypeInchesEdit"), QStringLiteral("7"));
     Retype(Child<QLineEdit>(inputs, "targetEdit"), QStringLiteral("60"));
+    Click(Child<QRadioButton>(inputs, "topRpmRadio"));
     Retype(Child<QLineEdit>(inputs, "topRpmEdit"), QStringLiteral("9800"));
     Click(Child<QRadioButton>(inputs, "ratioRadio"));
     Retype(Child<QLineEdit>(inputs, "ratioEdit"), QStringLiteral("40"));

@@ -7,7 +7,10 @@
 #include <QColor>
 #include <QList>
 #include <QMessageBox>
+#include <QGuiApplication>
 #include <QQueue>
+#include <QScreen>
+#include <QScrollArea>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -124,29 +127,35 @@ class Planner {
     QTemporaryDir designs_;
 };
 
-// One panel on its own, shown and active, as its tests build it.
+// One panel on its own, shown and active, as its tests build it: in a
+// window that scrolls, as the planner's inputs do, about as large as the
+// room it has in the planner (a chart too small for its legend hides the
+// entries that do not fit).
 template <typename Panel>
 class PanelOnScreen {
   public:
-    PanelOnScreen() : panel_(std::make_unique<Panel>()) {
-        // About the room it has in the window: a chart too small for its
-        // legend hides the entries that do not fit.
-        panel_->resize(panel_->sizeHint().expandedTo(QSize(700, 500)));
-        panel_->show();
-        panel_->activateWindow();
-        if (!QTest::qWaitForWindowActive(panel_.get())) qFatal("the panel did not become active");
+    PanelOnScreen() : host_(std::make_unique<QScrollArea>()), panel_(new Panel) {
+        host_->setWidgetResizable(true);
+        host_->setWidget(panel_);  // the host owns it
+        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(16, 48);
+        host_->resize((panel_->sizeHint() + QSize(24, 4)).expandedTo(QSize(700, 500)).boundedTo(room));
+        host_->show();
+        host_->activateWindow();
+        if (!QTest::qWaitForWindowActive(host_.get())) qFatal("the panel did not become active");
     }
     Panel& operator*() const { return *panel_; }
-    Panel* operator->() const { return panel_.get(); }
+    Panel* operator->() const { return panel_; }
     template <typename T>
     T* Find(const char* name) const {
         T* found = panel_->template findChild<T*>(QLatin1String(name));
+        if (found == nullptr && panel_->objectName() == QLatin1String(name)) found = qobject_cast<T*>(panel_);
         if (found == nullptr) qFatal("no %s in the panel", name);
         return found;
     }
 
   private:
-    std::unique_ptr<Panel> panel_;
+    std::unique_ptr<QScrollArea> host_;
+    Panel* panel_;
 };
 
 // Whether a field is marked as holding a value that cannot be used.

@@ -21,7 +21,7 @@ namespace {
 using Panel = PanelOnScreen<ResultsPanel>;
 
 void Show(Panel& panel, const PlanInputs& inputs, const QStringList& missing = {}) {
-    panel->ShowPlan(tovrel::plan::ComputePlan(inputs), inputs.speedUnit, missing);
+    panel->ShowPlan(inputs, tovrel::plan::ComputePlan(inputs), missing);
 }
 
 QString Cell(const Panel& panel, int row, int column, int role = Qt::DisplayRole) {
@@ -57,11 +57,11 @@ void ResultsPanelTest::verdictsAreWordsOnTheirColours() {
         QString verdict;
         QColor colour;
     };
-    const QList<Expected> rows{{"26.7 : 1", "within", green},
-                               {"40.0 : 1", "slow", amber},
-                               {"30.0 : 1", "slow", amber},
-                               {"26.0 : 1", "within", green},
-                               {"20.0 : 1", "fast", red}};
+    const QList<Expected> rows{{"26.73 : 1", "within", green},
+                               {"40.00 : 1", "slow", amber},
+                               {"30.00 : 1", "slow", amber},
+                               {"26.00 : 1", "within", green},
+                               {"20.00 : 1", "fast", red}};
     QCOMPARE(p->Table()->model()->rowCount(), rows.size());
     for (int row = 0; row < rows.size(); ++row) {
         QCOMPARE(Cell(p, row, Col::kRatio), rows[row].ratio);
@@ -76,7 +76,7 @@ void ResultsPanelTest::verdictsAreWordsOnTheirColours() {
 void ResultsPanelTest::idealClassAndWhatIsMissing() {
     Panel p;
     Show(p, WorkedExample());
-    QCOMPARE(p.Find<QLabel>("idealLabel")->text(), QStringLiteral("26.7 : 1"));
+    QCOMPARE(p.Find<QLabel>("idealLabel")->text(), QStringLiteral("26.73 : 1"));
     QCOMPARE(p.Find<QLabel>("classInfo")->text(), QStringLiteral("NEM 661 class H0: up to 30 % over the target"));
     QVERIFY(p.Find<QLabel>("needsLabel")->isHidden());
 
@@ -100,8 +100,10 @@ void ResultsPanelTest::idealClassAndWhatIsMissing() {
     gauge1.scale = tovrel::plan::ListedScale{static_cast<std::size_t>(ScaleIndex("Gauge 1 (1:32)"))};
     gauge1.speedUnit = tovrel::plan::SpeedUnit::Kmh;
     Show(p, gauge1);
+    // Only the ideal itself meets a class that allows nothing over the target.
     QCOMPARE(p.Find<QLabel>("classInfo")->text(),
-             QStringLiteral("NEM 661 class I and larger: no faster than the target"));
+             QStringLiteral("NEM 661 class I and larger: no faster than the target. Only the exact ideal ratio is "
+                            "within; the % of target shows how far each ratio is from it."));
     QCOMPARE(p->Table()->model()->headerData(Col::kScaleSpeed, Qt::Horizontal).toString(),
              QStringLiteral("Scale km/h"));
 }

@@ -129,8 +129,8 @@ void SearchTest::chosenTrainBecomesTheGearing() {
     QVERIFY(table->isEnabled());
     QCOMPARE(tovrel::ToQString(tovrel::plan::WriteGearTrain(table->Train())), chosen);
     const int gearing = p.ResultRow(QStringLiteral("Gearing"));
-    QCOMPARE(p.Result(gearing, ResultsModel::kRatio), QStringLiteral("38.0 : 1"));
-    QCOMPARE(p.Label("gearingInfo")->text(), QStringLiteral("= 38.0 : 1"));
+    QCOMPARE(p.Result(gearing, ResultsModel::kRatio), QStringLiteral("38.00 : 1"));
+    QCOMPARE(p.Label("gearingInfo")->text(), QStringLiteral("= 38.00 : 1"));
     QVERIFY(p.window().isWindowModified());
 }
 

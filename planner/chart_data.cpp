@@ -42,7 +42,7 @@ void Clip(ChartLine& line, double ceiling, const LocaleNumbers& numbers, const Q
         break;
     }
     line.points = kept;
-    line.name = TrChart("%1 (off the chart: %2 %3)").arg(line.name, numbers.Fixed(line.top, 1), unit);
+    line.name = TrChart("%1 (off the chart: %2 %3)").arg(line.name, numbers.Grouped(line.top, 1), unit);
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ QString DescribeChart(const ChartData& data, const LocaleNumbers& numbers) {
     const QString& unit = data.yUnit;
     QStringList parts;
     const auto describe = [&](const ChartLine& line) {
-        parts << TrChart("%1 reaches %2 %3").arg(line.name, numbers.Fixed(line.top, 1), unit);
+        parts << TrChart("%1 reaches %2 %3").arg(line.name, numbers.Grouped(line.top, 1), unit);
     };
     if (data.gearing) describe(*data.gearing);
     if (data.ideal) describe(*data.ideal);

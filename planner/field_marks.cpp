@@ -31,6 +31,26 @@ void MarkField(QWidget* field, const QString& reason) {
     field->setAccessibleDescription(reason);
 }
 
+namespace {
+
+// A long run with no space in it (a quoted text as typed) would not wrap: a
+// zero-width space every few characters lets it break, so that the reason
+// is never cut off in the room the inputs leave it.
+QString Breakable(const QString& text) {
+    constexpr int kLongRun = 24;
+    constexpr int kEvery = 12;
+    QString out;
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        out += c;
+        if (run >= kLongRun && run % kEvery == 0) out += QChar(0x200B);
+    }
+    return out;
+}
+
+}  // namespace
+
 void ShowReasons(QLabel* label, const QStringList& reasons) {
     if (!label->property("reasonColours").toBool()) {
         QPalette palette = label->palette();
@@ -39,7 +59,7 @@ void ShowReasons(QLabel* label, const QStringList& reasons) {
         label->setProperty("reasonColours", true);
     }
     label->setTextFormat(Qt::PlainText);  // the reasons quote what was typed
-    label->setText(reasons.join(QLatin1Char('\n')));
+    label->setText(Breakable(reasons.join(QLatin1Char('\n'))));
     label->setVisible(!reasons.isEmpty());
 }
 

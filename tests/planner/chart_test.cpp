@@ -75,6 +75,7 @@ class ChartTest : public QObject {
     void kmhChangesTheAxisAndEveryLine();
     void followsTheInputsWithTheSameSeries();
     void saysWhatItNeedsWhenThereIsNothingToDraw();
+    void anAbsurdRatioDoesNotFlattenTheRest();
 };
 
 void ChartTest::drawsTheCurveTheIdealTheOffersAndTheBand() {
@@ -219,6 +220,27 @@ void ChartTest::saysWhatItNeedsWhenThereIsNothingToDraw() {
     Draw(p, WorkedExample());
     QVERIFY(chart->title().isEmpty());
     QVERIFY(Axis(chart, Qt::Horizontal)->isVisible());
+}
+
+// 0.5 : 1 would run at 80 × 40.0879 = 3,207.0 mph: the axis stops at twice the
+// band's top (156 mph), the line runs to the edge and says where it goes.
+void ChartTest::anAbsurdRatioDoesNotFlattenTheRest() {
+    Chart p;
+    PlanInputs inputs = WorkedExample();
+    inputs.offers = {0.5, 30};
+    Draw(p, inputs);
+    QChart* chart = p->chart();
+    QVERIFY(Axis(chart, Qt::Vertical)->max() <= 200);  // 156 and a little room, to a round step
+    QVERIFY(Axis(chart, Qt::Vertical)->max() >= 78);
+    const QList<QAbstractSeries*> offers = Visible(chart, "offerSeries");
+    QCOMPARE(offers.size(), 2);
+    auto* absurd = qobject_cast<QLineSeries*>(offers[0]);
+    QCOMPARE(absurd->name(), QStringLiteral("0.500 : 1 on offer (off the chart: 3,207.0 mph)"));
+    QCOMPARE(absurd->at(absurd->count() - 1).y(), 156.0);  // the edge
+    QVERIFY(qAbs(absurd->at(absurd->count() - 1).x() - 100 * 156 / (kGearingTopMph * 80)) < 1e-3);
+    // The sensible line is drawn whole, and the description tells the truth.
+    QCOMPARE(qobject_cast<QLineSeries*>(offers[1])->name(), QStringLiteral("30.00 : 1 on offer"));
+    QVERIFY(p->accessibleDescription().contains(QStringLiteral("reaches 3,207.0 mph")));
 }
 
 TOVREL_PLANNER_TEST_MAIN(ChartTest)

@@ -101,6 +101,7 @@ class FileTest : public QObject {
     void vanishedRecentFileLeavesTheScreenAsItWas();
     void unusableValueIsNotSaved();
     void recentFilesKeepTheLastEight();
+    void theMotorsOtherFormIsSavedToo();
 
   private:
     QString File(const QString& name) const { return folder_.filePath(name); }
@@ -370,6 +371,27 @@ void FileTest::recentFilesKeepTheLastEight() {
     QCOMPARE(recent->actions().first()->text(), QStringLiteral("&1  loco8.tovrelplan"));
     QCOMPARE(recent->actions().at(1)->text(), QStringLiteral("&2  loco10.tovrelplan"));
     QCOMPARE(recent->actions().size(), 8);
+}
+
+// Values typed for the motor choice not in use are kept and saved.
+void FileTest::theMotorsOtherFormIsSavedToo() {
+    Planner p;
+    TypeWorkedExample(p);  // the motor at 9,800 rpm under load
+    Click(p.Radio("noLoadRadio"));
+    Retype(p.Edit("noLoadRpmEdit"), QStringLiteral("12000"));
+    Retype(p.Edit("ratedVoltsEdit"), QStringLiteral("12"));
+    Click(p.Radio("topRpmRadio"));
+    const QString path = File(QStringLiteral("both.tovrelplan"));
+    p.dialogs().QueuePath(path);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    const plan::PlanInputs saved = ReadDesign(path);
+    QCOMPARE(saved.motor, plan::MotorInput(plan::TopRpmMotor{9800}));
+    QCOMPARE(saved.motorAside, (plan::MotorAside{std::nullopt, 12000, 12, std::nullopt, 75}));
+
+    Planner again;
+    QVERIFY(!again.window().LoadDesign(path));
+    QCOMPARE(again.Edit("noLoadRpmEdit")->text(), QStringLiteral("12000"));
+    QVERIFY(!again.window().isWindowModified());
 }
 
 TOVREL_PLANNER_TEST_MAIN(FileTest)

@@ -2,7 +2,11 @@
 // The inputs panel on its own: what is typed becomes the design's inputs,
 // checked at once, with each change reported once.
 
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -32,6 +36,12 @@ class InputsPanelTest : public QObject {
     void aNameOrNotesTooLongIsMarked_data();
     void aNameOrNotesTooLongIsMarked();
     void missingForIdealNamesTheEmptyFields();
+    void theMotorIsAskedForAsADataSheetGivesIt();
+    void theOtherMotorChoiceKeepsItsValues();
+    void numbersAreReadWithTheirThousandsGrouped();
+    void scalesShowTheirOtherNames();
+    void everyInputSaysWhatItIsFor();
+    void presetsButtonShowsItsWholeText();
 };
 
 void InputsPanelTest::typedInputsAreTheDesignsInputs() {
@@ -129,6 +139,118 @@ void InputsPanelTest::missingForIdealNamesTheEmptyFields() {
                           "the motor's rated voltage", "the share of the motor's speed used"}));
     Retype(p.Find<QLineEdit>("targetEdit"), QStringLiteral("sixty"));  // there, but no number: left to its mark
     QVERIFY(!p->MissingForIdeal().contains(QStringLiteral("a target speed")));
+}
+
+// A data sheet gives a motor's no-load speed at its rated voltage: that is
+// the form a new design asks for, with the share it turns at under load
+// explained where it is typed.
+void InputsPanelTest::theMotorIsAskedForAsADataSheetGivesIt() {
+    Panel p;
+    QVERIFY(p.Find<QRadioButton>("noLoadRadio")->isChecked());
+    QVERIFY(p.Find<QLineEdit>("noLoadRpmEdit")->isEnabled());
+    QVERIFY(!p.Find<QLineEdit>("topRpmEdit")->isEnabled());
+    QCOMPARE(p.Find<QLineEdit>("shareEdit")->text(), QStringLiteral("75"));
+    QCOMPARE(p.Find<QRadioButton>("topRpmRadio")->text().remove(QLatin1Char('&')),
+             QStringLiteral("Motor speed at the loco's top speed, under load"));
+    QVERIFY(p.Find<QLabel>("shareNote")->text().contains(QStringLiteral("70\u201380 % is usual under load")));
+    Retype(p.Find<QLineEdit>("noLoadRpmEdit"), QStringLiteral("9800"));
+    Retype(p.Find<QLineEdit>("ratedVoltsEdit"), QStringLiteral("12"));
+    QCOMPARE(p->Reading().inputs.motor, tovrel::plan::MotorInput(tovrel::plan::NoLoadMotor{9800, 12, std::nullopt, 75}));
+    // A message names the field as its label does.
+    Click(p.Find<QRadioButton>("topRpmRadio"));
+    Retype(p.Find<QLineEdit>("topRpmEdit"), QStringLiteral("x"));
+    QCOMPARE(p.Find<QLabel>("motorReason")->text(), QStringLiteral("The motor speed at top speed is not a number."));
+    Retype(p.Find<QLineEdit>("targetEdit"), QStringLiteral("y"));
+    QCOMPARE(p.Find<QLabel>("targetReason")->text(), QStringLiteral("The prototype's top speed is not a number."));
+}
+
+// What was typed for the choice not in use stays, and goes with the design.
+void InputsPanelTest::theOtherMotorChoiceKeepsItsValues() {
+    Panel p;
+    Retype(p.Find<QLineEdit>("noLoadRpmEdit"), QStringLiteral("9800"));
+    Retype(p.Find<QLineEdit>("ratedVoltsEdit"), QStringLiteral("12"));
+    Retype(p.Find<QLineEdit>("supplyVoltsEdit"), QStringLiteral("x"));  // no number: not kept
+    Click(p.Find<QRadioButton>("topRpmRadio"));
+    Retype(p.Find<QLineEdit>("topRpmEdit"), QStringLiteral("7000"));
+    const tovrel::plan::PlanInputs& inputs = p->Reading().inputs;
+    QCOMPARE(inputs.motor, tovrel::plan::MotorInput(tovrel::plan::TopRpmMotor{7000}));
+    QCOMPARE(inputs.motorAside, (tovrel::plan::MotorAside{std::nullopt, 9800, 12, std::nullopt, 75}));
+    QVERIFY(p->Problems().empty());  // the unused choice is no problem
+
+    // Opened again, both forms are there.
+    const tovrel::plan::PlanInputs design = inputs;
+    Panel again;
+    again->SetInputs(design);
+    QVERIFY(again.Find<QRadioButton>("topRpmRadio")->isChecked());
+    QCOMPARE(again.Find<QLineEdit>("topRpmEdit")->text(), QStringLiteral("7000"));
+    QCOMPARE(again.Find<QLineEdit>("noLoadRpmEdit")->text(), QStringLiteral("9800"));
+    QCOMPARE(again.Find<QLineEdit>("ratedVoltsEdit")->text(), QStringLiteral("12"));
+    QCOMPARE(again->Reading().inputs, design);
+    Click(again.Find<QRadioButton>("noLoadRadio"));
+    QCOMPARE(again->Reading().inputs.motor,
+             tovrel::plan::MotorInput(tovrel::plan::NoLoadMotor{9800, 12, std::nullopt, 75}));
+    QCOMPARE(again->Reading().inputs.motorAside.topRpm, std::optional<double>(7000));
+}
+
+// What the planner writes, it reads: "9,800 rpm" typed back as 9,800.
+void InputsPanelTest::numbersAreReadWithTheirThousandsGrouped() {
+    Panel p;
+    Retype(p.Find<QLineEdit>("noLoadRpmEdit"), QStringLiteral("9,800"));
+    Retype(p.Find<QLineEdit>("ratedVoltsEdit"), QStringLiteral("12"));
+    QCOMPARE(p->Reading().inputs.motor, tovrel::plan::MotorInput(tovrel::plan::NoLoadMotor{9800, 12, std::nullopt, 75}));
+    Retype(p.Find<QLineEdit>("noLoadRpmEdit"), QStringLiteral("1,5"));  // a comma in English groups, never decimals
+    QCOMPARE(p.Find<QLabel>("motorReason")->text(), QStringLiteral("The no-load speed is not a number."));
+    Retype(p.Find<QLineEdit>("targetEdit"), QStringLiteral("1,000"));
+    QCOMPARE(p->Reading().inputs.target, std::optional(tovrel::plan::TargetInput{1000, tovrel::plan::SpeedUnit::Mph}));
+}
+
+// OO, EM, P4 and S4 are 4mm scale to a builder, HO is H0; and a custom scale
+// that is a listed one says so.
+void InputsPanelTest::scalesShowTheirOtherNames() {
+    Panel p;
+    auto* scale = p.Find<QComboBox>("scaleCombo");
+    QCOMPARE(scale->itemText(ScaleIndex("4mm (1:76.2)")), QStringLiteral("4mm / OO, EM, P4, S4 (1:76.2)"));
+    QCOMPARE(scale->itemText(ScaleIndex("H0 (1:87)")), QStringLiteral("H0 / HO (1:87)"));
+    QCOMPARE(scale->itemText(ScaleIndex("S (1:64)")), QStringLiteral("S (1:64)"));
+    Choose(scale, scale->count() - 1);
+    Retype(p.Find<QLineEdit>("customScaleEdit"), QStringLiteral("76.2"));
+    QCOMPARE(p.Find<QLabel>("scaleInfo")->text(), QStringLiteral("= 4mm / OO, EM, P4, S4 (1:76.2)"));
+    QCOMPARE(p->Resolved().scale->listedIndex, std::optional<std::size_t>(ScaleIndex("4mm (1:76.2)")));
+    Retype(p.Find<QLineEdit>("customScaleEdit"), QStringLiteral("80"));
+    QVERIFY(p.Find<QLabel>("scaleInfo")->text().isEmpty());
+}
+
+void InputsPanelTest::everyInputSaysWhatItIsFor() {
+    Panel p;
+    int inputs = 0;
+    for (QWidget* widget : p->findChildren<QWidget*>()) {
+        const bool input = qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                           qobject_cast<QAbstractButton*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+                           qobject_cast<QTableWidget*>(widget);
+        const bool inner = widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_"));
+        if (!input || inner) continue;
+        ++inputs;
+        QVERIFY2(!widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
+    }
+    QVERIFY(inputs >= 25);
+    // A problem comes first in the tool tip; put right, the field's own is back.
+    auto* rpm = p.Find<QLineEdit>("noLoadRpmEdit");
+    const QString own = rpm->toolTip();
+    Retype(rpm, QStringLiteral("x"));
+    QVERIFY(rpm->toolTip().startsWith(QStringLiteral("The no-load speed is not a number.")));
+    QVERIFY(rpm->toolTip().endsWith(own));
+    Retype(rpm, QStringLiteral("9800"));
+    QCOMPARE(rpm->toolTip(), own);
+}
+
+// The button's menu arrow has room of its own beside the text.
+void InputsPanelTest::presetsButtonShowsItsWholeText() {
+    Panel p;
+    auto* presets = p.Find<QPushButton>("presetsButton");
+    QVERIFY(presets->menu() != nullptr);
+    const int text = presets->fontMetrics().horizontalAdvance(presets->text());
+    const int arrow = presets->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, presets);
+    QVERIFY2(presets->width() >= text + arrow, qPrintable(QString("%1 < %2 + %3").arg(presets->width()).arg(text).arg(arrow)));
 }
 
 TOVREL_PLANNER_TEST_MAIN(InputsPanelTest)

@@ -54,6 +54,8 @@ class InputsTest : public QObject {
     void presetFillsTheTopSpeed();
     void gearTrainIsEditedInItsTable();
     void customScaleTakesItsRatio();
+    void theChartNamesTheInputThatStopsIt();
+    void aMessageDoesNotMoveTheFields();
 };
 
 void InputsTest::typedWorkedExampleIsPlannedAtOnce() {
@@ -400,6 +402,44 @@ void InputsTest::customScaleTakesItsRatio() {
     Retype(custom, QStringLiteral("32"));
     QVERIFY(p.Label("classInfo")->text().startsWith(
         QStringLiteral("NEM 661 class I and larger: no faster than the target. Only the exact ideal ratio is within")));
+}
+
+// With nothing to draw, the chart says which input is in the way.
+void InputsTest::theChartNamesTheInputThatStopsIt() {
+    Planner p;
+    p.Open(WorkedExampleNoLoad());
+    QVERIFY(p.Chart()->chart()->title().isEmpty());
+    Retype(p.Edit("noLoadRpmEdit"), QStringLiteral("9800x"));
+    QCOMPARE(p.Chart()->chart()->title(), QStringLiteral("The no-load speed is not a number."));
+    // The loco's name too long is no reason the chart cannot be drawn.
+    Retype(p.Edit("noLoadRpmEdit"), QStringLiteral("9800"));
+    Retype(p.Edit("ratedVoltsEdit"), QString());
+    Retype(p.Edit("nameEdit"), QString(201, QLatin1Char('x')));
+    QCOMPARE(p.Chart()->chart()->title(), QStringLiteral("The chart needs a scale, a driving wheel, the motor and a ratio."));
+}
+
+// A message at a field wraps under it: the inputs' column keeps its width and
+// no field moves sideways, also when the message makes the inputs taller
+// than the window (in a window tall enough for them all until then).
+void InputsTest::aMessageDoesNotMoveTheFields() {
+    Planner p;
+    p.Open(WorkedExample());
+    p.window().resize(p.window().width(), p.Find<QWidget>("inputsPanel")->sizeHint().height() + 120);
+    QCoreApplication::processEvents();
+    QWidget* inputs = p.Find<QWidget>("inputsPanel");
+    const int width = inputs->width();
+    const QPoint target = p.Edit("targetEdit")->mapTo(&p.window(), QPoint(0, 0));
+    Retype(p.Edit("targetEdit"), QStringLiteral("2000"));
+    Choose(p.Combo("targetUnitCombo"), 1);  // a long message: a range in km/h and mph
+    QVERIFY(p.Label("targetReason")->isVisible());
+    QVERIFY(p.Label("targetReason")->text().size() > 60);
+    QCOMPARE(inputs->width(), width);
+    QCOMPARE(p.Edit("targetEdit")->mapTo(&p.window(), QPoint(0, 0)).x(), target.x());
+    // A message quoting a long typed text, with nowhere to break a line.
+    Retype(p.Edit("offersEdit"), QString(80, QLatin1Char('x')));
+    QVERIFY(p.Label("offersReason")->isVisible());
+    QCOMPARE(inputs->width(), width);
+    QCOMPARE(p.Edit("targetEdit")->mapTo(&p.window(), QPoint(0, 0)).x(), target.x());
 }
 
 TOVREL_PLANNER_TEST_MAIN(InputsTest)

@@ -157,6 +157,7 @@ void KeyboardTest::altKeysReachTheirInputs_data() {
     QTest::newRow("Alt+N") << Qt::Key_N << "wantedRatioEdit";
     QTest::newRow("Alt+R") << Qt::Key_R << "spurMinSpin";
     QTest::newRow("Alt+O") << Qt::Key_O << "wormMinSpin";
+    QTest::newRow("Alt+E") << Qt::Key_E << "topRpmRadio";
 }
 
 void KeyboardTest::altKeysReachTheirInputs() {

@@ -31,6 +31,7 @@ class LocaleTest : public QObject {
     void numbersAreTypedAndShownWithTheComma();
     void messagesUseTheLocalesNumbers();
     void offersArePartedBySemicolons();
+    void thousandsAreGroupedByThePoint();
     void filesAndExportKeepThePoint();
     void fieldsAreWrittenInDigitsTheCoreReads();
 };
@@ -130,6 +131,20 @@ void LocaleTest::fieldsAreWrittenInDigitsTheCoreReads() {
         QCOMPARE(numbers.Read(text), std::optional<double>(18.33));
         QCOMPARE(numbers.Editable(-0.0001), QStringLiteral("-0") + numbers.DecimalPoint() + QStringLiteral("0001"));
     }
+}
+
+// "9.800" in German is nine thousand eight hundred, as the planner writes it.
+void LocaleTest::thousandsAreGroupedByThePoint() {
+    Planner p;
+    TypeWorkedExample(p);
+    Click(p.Radio("noLoadRadio"));
+    Retype(p.Edit("noLoadRpmEdit"), QStringLiteral("9.800"));
+    Retype(p.Edit("ratedVoltsEdit"), QStringLiteral("12"));
+    QCOMPARE(p.Label("motorLine")->text(),
+             QStringLiteral("Motor at top speed: 7.350 rpm, 75 % of 9.800 rpm no-load at 12 V"));
+    QCOMPARE(p.Label("idealLabel")->text(), QStringLiteral("20,04 : 1"));
+    Retype(p.Edit("noLoadRpmEdit"), QStringLiteral("9.80"));
+    QCOMPARE(p.Label("motorReason")->text(), QStringLiteral("The no-load speed is not a number."));
 }
 
 TOVREL_PLANNER_TEST_MAIN(LocaleTest)

@@ -2,6 +2,8 @@
 // The results panel on its own: the ideal ratio, the scale's class, what is
 // missing, and the table with its verdicts in words and colour.
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -40,6 +42,10 @@ class ResultsPanelTest : public QObject {
   private slots:
     void verdictsAreWordsOnTheirColours();
     void idealClassAndWhatIsMissing();
+    void figuresNeverContradictTheirVerdict();
+    void theMotorSpeedUsedIsSaid();
+    void everyColumnSaysWhatItShows();
+    void chosenRowsAreCopiedForASpreadsheet();
 };
 
 // Below the target is slow, up to 30 % over it within (H0), more is fast:
@@ -106,6 +112,72 @@ void ResultsPanelTest::idealClassAndWhatIsMissing() {
                             "within; the % of target shows how far each ratio is from it."));
     QCOMPARE(p->Table()->model()->headerData(Col::kScaleSpeed, Qt::Horizontal).toString(),
              QStringLiteral("Scale km/h"));
+}
+
+// Ideal 26.7254 : 1. Offers of 26.72 and 26.68 read apart from each other
+// and from the ideal; at 26.73 : 1 the loco runs 59.9896 mph (99.983 %):
+// slow, and shown so, not as 60.0 and 100.0.
+void ResultsPanelTest::figuresNeverContradictTheirVerdict() {
+    Panel p;
+    PlanInputs inputs = WorkedExample();
+    inputs.offers = {26.72, 26.68, 26.73};
+    Show(p, inputs);
+    QCOMPARE(Cell(p, 0, Col::kRatio), QStringLiteral("26.725 : 1"));
+    QCOMPARE(Cell(p, 2, Col::kRatio), QStringLiteral("26.720 : 1"));
+    QCOMPARE(Cell(p, 3, Col::kRatio), QStringLiteral("26.680 : 1"));
+    QCOMPARE((QStringList{Cell(p, 4, Col::kRatio), Cell(p, 4, Col::kScaleSpeed), Cell(p, 4, Col::kPercent),
+                          Cell(p, 4, Col::kVerdict)}),
+             (QStringList{"26.730 : 1", "59.99", "99.98", "slow"}));
+    QCOMPARE(Cell(p, 2, Col::kScaleSpeed), QStringLiteral("60.0"));  // within, and reads so at one decimal
+}
+
+void ResultsPanelTest::theMotorSpeedUsedIsSaid() {
+    Panel p;
+    Show(p, WorkedExampleNoLoad());
+    QCOMPARE(p.Find<QLabel>("motorLine")->text(),
+             QStringLiteral("Motor at top speed: 7,350 rpm, 75 % of 9,800 rpm no-load at 12 V"));
+    PlanInputs onNine = WorkedExampleNoLoad();
+    onNine.motor = tovrel::plan::NoLoadMotor{9800, 12, 9, 75};  // 9,800 × 9 ÷ 12 × 75 % = 5,512.5
+    Show(p, onNine);
+    QCOMPARE(p.Find<QLabel>("motorLine")->text(),
+             QStringLiteral("Motor at top speed: 5,513 rpm, 75 % of 9,800 rpm no-load at 12 V, on 9 V"));
+    Show(p, WorkedExample());
+    QCOMPARE(p.Find<QLabel>("motorLine")->text(), QStringLiteral("Motor at top speed: 9,800 rpm under load, as given"));
+    Show(p, {});
+    QVERIFY(p.Find<QLabel>("motorLine")->isHidden());
+}
+
+void ResultsPanelTest::everyColumnSaysWhatItShows() {
+    Panel p;
+    Show(p, WorkedExample());
+    const QAbstractItemModel* model = p->Table()->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        QVERIFY2(!model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty(),
+                 qPrintable(QString::number(column)));
+    }
+}
+
+// Ctrl+A, Ctrl+C: every row with the header, tab-separated, ready to paste.
+void ResultsPanelTest::chosenRowsAreCopiedForASpreadsheet() {
+    Panel p;
+    PlanInputs inputs = WorkedExample();
+    inputs.offers = {30};
+    Show(p, inputs);
+    p->Table()->setFocus();
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("\tRatio\tModel m/min\tScale mph\t% of target\tNEM 661\n"
+                            "Ideal\t26.73 : 1\t21.12\t60.0\t100.0\twithin\n"
+                            "Gearing\t40.00 : 1\t14.11\t40.1\t66.8\tslow\n"
+                            "On offer\t30.00 : 1\t18.81\t53.5\t89.1\tslow\n"));
+    // One row chosen: that row alone.
+    p->Table()->clearSelection();
+    p->Table()->selectRow(1);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("\tRatio\tModel m/min\tScale mph\t% of target\tNEM 661\n"
+                            "Gearing\t40.00 : 1\t14.11\t40.1\t66.8\tslow\n"));
 }
 
 TOVREL_PLANNER_TEST_MAIN(ResultsPanelTest)

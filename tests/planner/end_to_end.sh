@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built planner on the X display this script runs on, as a user
 # would: with a design file, finds its window by the title that names the
-# file, closes it with Ctrl+Q and checks that it ended with status 0. Then
-# with a file that is no design: the message first, then an empty design.
+# file, closes it with Ctrl+Q and checks that it ended with status 0; the
+# same with a name that is not UTF-8. Then with a file that is no design:
+# the message first, then an empty design.
 # --version and --help answer without a display.
 set -euo pipefail
 
@@ -68,6 +69,17 @@ echo "$names"
 [[ $names == "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ]] || fail "the title is not '$title'"
 quit "$wid"
 echo "PASS: '$title' opened and closed by Ctrl+Q, exit status 0"
+
+# A name that is not UTF-8 (Latin-1 "grün"): the system's bytes reach the
+# file, and the title writes the byte out.
+latin1=$'gr\xfcn.tovrelplan'
+cp "$work/jinty.tovrelplan" "$work/$latin1"
+title='gr\xFCn.tovrelplan — Tovrel Planner'
+"$program" "$work/$latin1" &
+pid=$!
+wid=$(find_window "$title")
+quit "$wid"
+echo "PASS: '$title' opened from the command line and closed by Ctrl+Q, exit status 0"
 
 echo '{"format": "tovrel-plan",' >"$work/broken.tovrelplan"
 "$program" "$work/broken.tovrelplan" &

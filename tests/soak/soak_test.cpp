@@ -31,6 +31,15 @@ namespace {
 
 constexpr int kDefaultActions = 3000;
 constexpr std::chrono::seconds kActionLimit{30};
+// The slowest a run has gone: about 17 ms an action in the optimised build
+// and PACE in the sanitizer build (seeds 1 to 3, 1,000 actions each, on two
+// shared processors).
+constexpr std::chrono::milliseconds kSlowestPace{100};
+// Qt Test's own limit for a test function when QTEST_FUNCTION_TIMEOUT is
+// not set.
+constexpr std::chrono::milliseconds kQtsDefaultLimit{std::chrono::minutes(5)};
+
+bool userSetQtsLimit = false;  // QTEST_FUNCTION_TIMEOUT as the test started
 
 std::uint64_t Seed() {
     bool ok = false;
@@ -66,11 +75,29 @@ class SoakTest : public QObject {
     explicit SoakTest(FakeDesktop& desktop) : desktop_(desktop) {}
 
   private slots:
+    void lengthFitsQtsTimeLimit();
     void randomUser();
 
   private:
     FakeDesktop& desktop_;
 };
+
+// Qt Test ends a test function that runs past its limit, however well it
+// is going: the run's length must fit in the limit at the slowest pace seen,
+// so that a long run ends by its own checks. A limit the user set is theirs.
+void SoakTest::lengthFitsQtsTimeLimit() {
+    if (userSetQtsLimit) QSKIP("QTEST_FUNCTION_TIMEOUT is the user's own");
+    // Read as Qt reads it when the first test function starts.
+    bool set = false;
+    const int limit = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT", &set);
+    const std::chrono::milliseconds applied = set && limit > 0 ? std::chrono::milliseconds(limit) : kQtsDefaultLimit;
+    const std::chrono::milliseconds needed = ActionCount() * kSlowestPace;
+    QVERIFY2(applied >= needed, qPrintable(QStringLiteral("%1 actions at %2 ms need %3 s; Qt's limit is %4 s")
+                                               .arg(ActionCount())
+                                               .arg(kSlowestPace.count())
+                                               .arg(needed.count() / 1000)
+                                               .arg(applied.count() / 1000)));
+}
 
 void SoakTest::randomUser() {
     const std::uint64_t seed = Seed();
@@ -126,6 +153,7 @@ void SoakTest::randomUser() {
 }
 
 int main(int argc, char** argv) {
+    userSetQtsLimit = qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT");
     FakeDesktop desktop;  // on PATH before anything can look for a viewer
     SoakApplication app(argc, argv);
     // A quicker hand than the desktop default: the open scale list ignores a

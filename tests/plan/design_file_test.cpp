@@ -133,8 +133,8 @@ TEST(DesignFile, TheSampleDesignReads) {
     EXPECT_EQ(ReadDesignText(reordered, "x"), expected);
     EXPECT_EQ(ReadDesignText("\xEF\xBB\xBF" + Design("", ""), "x"), expected);
     // Undamaged, a design reads whichever key comes first.
-    const std::string formatSecond = Design(R"("format": "tovrel-plan", "version": 2,)",
-                                            R"("version": 2, "format": "tovrel-plan",)");
+    const std::string formatSecond =
+        Design(R"("format": "tovrel-plan", "version": 2,)", R"("version": 2, "format": "tovrel-plan",)");
     EXPECT_EQ(ReadDesignText(formatSecond, "x"), expected);
 }
 

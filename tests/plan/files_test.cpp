@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,7 +20,9 @@
 namespace {
 
 using namespace plan_test;
+using tovrel::plan::DisplayPath;
 using tovrel::plan::FileError;
+using tovrel::plan::IsReadOnlyFile;
 using tovrel::plan::WriteFileAtomically;
 
 mode_t Mode(const std::string& path) {
@@ -200,7 +202,7 @@ TEST(AtomicFile, AReadOnlyFolderLeavesTheOldFileWhole) {
 void SetAge(const std::string& path, std::chrono::seconds age) {
     struct timespec now {};
     ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
-    const struct timespec then {now.tv_sec - static_cast<time_t>(age.count()), now.tv_nsec};
+    const struct timespec then { now.tv_sec - static_cast<time_t>(age.count()), now.tv_nsec };
     const struct timespec times[2] = {then, then};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
@@ -218,8 +220,7 @@ void CrashWhileSaving(const std::string& path) {
         ::setrlimit(RLIMIT_FSIZE, &small);
         try {
             WriteFileAtomically(path, std::string(64 * 1024, 'x'));
-        } catch (...) {
-        }
+        } catch (...) {}
         ::_exit(0);  // not reached: the write ends the process
     }
     int status = 0;
@@ -282,9 +283,9 @@ TEST(AtomicFile, LeftoversOfACrashedSaveGoWithTheNextSave) {
     WriteFileAtomically(path, "new\n");
     EXPECT_EQ(ReadText(path), "new\n");
     std::vector<std::string> expected = stay;
-    expected.insert(expected.end(), {"jinty.tovrelplan", ".jinty.tovrelplan.NowNow", "precious",
-                                     ".jinty.tovrelplan.Link00", ".jinty.tovrelplan.Folder", "linked",
-                                     ".jinty.tovrelplan.Hard00"});
+    expected.insert(expected.end(),
+                    {"jinty.tovrelplan", ".jinty.tovrelplan.NowNow", "precious", ".jinty.tovrelplan.Link00",
+                     ".jinty.tovrelplan.Folder", "linked", ".jinty.tovrelplan.Hard00"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folder.Names(), expected);
     for (const std::string& name : stay) EXPECT_EQ(ReadText(folder.File(name)), name);
@@ -307,6 +308,79 @@ TEST(AtomicFile, AnotherUsersLeftoverStays) {
     SetAge(theirs, 2h);
     WriteFileAtomically(path, "new\n");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{".jinty.tovrelplan.Theirs", "jinty.tovrelplan"}));
+}
+
+// Each byte written out is the byte's value in hex, worked from the UTF-8
+// encoding by hand: U+0085 is C2 85, U+202E is E2 80 AE, U+2028 is E2 80 A8.
+TEST(DisplayPath, ControlCharactersAndBytesThatAreNoUtf8AreWrittenOut) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"/home/builder/jinty.tovrelplan", "/home/builder/jinty.tovrelplan"},
+        {"back\\slash \"quoted\" & tab", "back\\slash \"quoted\" & tab"},
+        {"new\nline\r\t", "new\\x0Aline\\x0D\\x09"},
+        {"\x1B[31mred\x07", "\\x1B[31mred\\x07"},
+        {"del\x7F", "del\\x7F"},
+        // UTF-8 letters as they are: ü, a no-break space (U+00A0), 機, a locomotive.
+        {"gr\xC3\xBCn\xC2\xA0\xE6\xA9\x9F\xF0\x9F\x9A\x82", "gr\xC3\xBCn\xC2\xA0\xE6\xA9\x9F\xF0\x9F\x9A\x82"},
+        // C1 controls (NEL, CSI), the separators and the marks that turn text round.
+        {"a\xC2\x85"
+         "b\xC2\x9B"
+         "c",
+         "a\\xC2\\x85b\\xC2\\x9Bc"},
+        {"txt\xE2\x80\xAE"
+         "fdp.exe",
+         "txt\\xE2\\x80\\xAEfdp.exe"},
+        {"one\xE2\x80\xA8two\xE2\x80\xA9", "one\\xE2\\x80\\xA8two\\xE2\\x80\\xA9"},
+        {"\xE2\x80\x8E\xE2\x80\x8F\xE2\x81\xA6\xE2\x81\xA9",
+         "\\xE2\\x80\\x8E\\xE2\\x80\\x8F\\xE2\\x81\\xA6\\xE2\\x81\\xA9"},
+        // No UTF-8: Latin-1, an overlong "/", a surrogate, past U+10FFFF, cut short.
+        {"gr\xFCn.tovrelplan", "gr\\xFCn.tovrelplan"},
+        {"\xC0\xAF", "\\xC0\\xAF"},
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+        {"end\xE6\xA9", "end\\xE6\\xA9"},
+        {"\xE6\xA9x", "\\xE6\\xA9x"},
+    };
+    for (const auto& [path, shown] : cases) {
+        EXPECT_EQ(DisplayPath(path), shown) << path;
+        EXPECT_EQ(DisplayPath(shown), shown) << "shown again: " << shown;
+    }
+}
+
+// The question asked as a user other than root: as root, in a child that
+// has become nobody.
+bool IsReadOnlyFileForAUser(const std::string& path) {
+    if (::geteuid() != 0) return IsReadOnlyFile(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(IsReadOnlyFile(path) ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+TEST(ReadOnlyFile, AFileNoOneMayWriteOrThisUserMayNot) {
+    TempFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    const auto file = [&](const std::string& name, mode_t mode) {
+        const std::string path = folder.File(name);
+        WriteText(path, "x");
+        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+        return path;
+    };
+    EXPECT_TRUE(IsReadOnlyFile(file("0444", 0444)));
+    EXPECT_TRUE(IsReadOnlyFile(file("0400", 0400)));
+    EXPECT_FALSE(IsReadOnlyFile(file("0644", 0644)));
+    EXPECT_FALSE(IsReadOnlyFile(file("0200", 0200)));
+    EXPECT_FALSE(IsReadOnlyFile(folder.File("missing")));
+    EXPECT_FALSE(IsReadOnlyFile(folder.path().string()));
+    std::filesystem::create_symlink("0444", folder.File("link"));
+    EXPECT_TRUE(IsReadOnlyFile(folder.File("link")));
+    // Root's file that only root may write; one that anyone may.
+    EXPECT_TRUE(IsReadOnlyFileForAUser("/etc/passwd"));
+    EXPECT_FALSE(IsReadOnlyFileForAUser(file("everyone's", 0666)));
 }
 
 TEST(AtomicFile, RefusesWhatIsNoFileAndFoldersThatAreNotThere) {

@@ -30,9 +30,10 @@ env -u DISPLAY "$program" --help | grep -q -- '\[FILE\]' || fail "--help does no
 # its id.
 find_window() {
     local title=$1 wid
+    local quoted=${title//\\/\\\\}  # xprop writes a backslash as two
     for _ in $(seq 300); do
         for wid in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-            if [[ $(xprop -id "$wid" _NET_WM_NAME 2>/dev/null) == "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ]]; then
+            if [[ $(xprop -id "$wid" _NET_WM_NAME 2>/dev/null) == "_NET_WM_NAME(UTF8_STRING) = \"$quoted\"" ]]; then
                 echo "$wid"
                 return
             fi

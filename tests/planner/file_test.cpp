@@ -144,7 +144,9 @@ class FileTest : public QObject {
     void init() { QVERIFY(folder_.isValid()); }
     void cleanup() { QSettings().remove(QStringLiteral("recentFiles")); }
     // Qt cannot remove a file whose name is not UTF-8: removed by its bytes.
-    void cleanupTestCase() { std::filesystem::remove_all(QFile::encodeName(File(QStringLiteral("latin1"))).toStdString()); }
+    void cleanupTestCase() {
+        std::filesystem::remove_all(QFile::encodeName(File(QStringLiteral("latin1"))).toStdString());
+    }
 
     void saveWritesWhatIsOnScreen();
     void openShowsTheDesign();
@@ -346,8 +348,8 @@ void FileTest::badFileLeavesTheScreenAsItWas_data() {
     QTest::newRow("value out of range")
         << QByteArray::fromStdString(plan::WriteDesignText(WorkedExample())).replace("9800", "0")
         << "motor.topRpm: must be from 1 to 200,000 rpm";
-    QTest::newRow("another program's JSON") << QByteArray("{\"format\": \"something-else\", \"version\": 1}")
-                                            << "is not a Tovrel design";
+    QTest::newRow("another program's JSON")
+        << QByteArray("{\"format\": \"something-else\", \"version\": 1}") << "is not a Tovrel design";
     QTest::newRow("not JSON") << QByteArray("Dear Sir,\n") << "is not a Tovrel design";
     QTest::newRow("empty") << QByteArray() << "is empty";
 }
@@ -542,8 +544,8 @@ void FileTest::folderThatCannotBeWrittenGivesTheFileError() {
     Planner p;
     QVERIFY(!p.window().LoadDesign(path));
     Retype(p.Edit("targetEdit"), QStringLiteral("75"));
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::ExeOther));
     {
         const WithoutRootsOverride asAUser;
         Press(Qt::Key_S, Qt::ControlModifier);

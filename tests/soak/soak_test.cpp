@@ -2,12 +2,15 @@
 // A random user at the real window: thousands of actions chosen from a
 // seeded generator, every box shown dismissed and checked, every run of the
 // recalculation compared with the core. TOVREL_SOAK_SEED replays a run,
-// TOVREL_SOAK_ACTIONS sets its length, TOVREL_SOAK_VERBOSE=1 lists each
-// action as it is done.
+// TOVREL_SOAK_ACTIONS sets its length (and lifts Qt Test's time limit for a
+// test function to fit it, unless QTEST_FUNCTION_TIMEOUT is set),
+// TOVREL_SOAK_VERBOSE=1 lists each action as it is done.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <random>
 
 #include <QApplication>
@@ -38,6 +41,10 @@ constexpr std::chrono::milliseconds kSlowestPace{100};
 // Qt Test's own limit for a test function when QTEST_FUNCTION_TIMEOUT is
 // not set.
 constexpr std::chrono::milliseconds kQtsDefaultLimit{std::chrono::minutes(5)};
+// What a run is given, lengthened with its number of actions: start-up, and
+// per action two and a half times the slowest pace seen.
+constexpr std::chrono::milliseconds kStartAllowance{std::chrono::minutes(1)};
+constexpr std::chrono::milliseconds kActionAllowance{250};
 
 bool userSetQtsLimit = false;  // QTEST_FUNCTION_TIMEOUT as the test started
 
@@ -152,8 +159,25 @@ void SoakTest::randomUser() {
     if (actions >= 500) QVERIFY(report.count(QStringLiteral("runs completed with exactly one lock")) > 0);
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+// Qt Test ends a test function that runs longer than QTEST_FUNCTION_TIMEOUT
+// milliseconds (five minutes when it is not set), read from the environment
+// as the first test function starts. TOVREL_SOAK_ACTIONS alone lengthens a
+// run: the limit grows with it, unless the user has set it.
+void FitQtsTimeLimitToTheLength() {
     userSetQtsLimit = qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT");
+    if (userSetQtsLimit) return;
+    const long long wanted = kStartAllowance.count() + ActionCount() * static_cast<long long>(kActionAllowance.count());
+    // Qt reads the limit as an int.
+    const long long limit = std::clamp<long long>(wanted, kQtsDefaultLimit.count(), std::numeric_limits<int>::max());
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(limit));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    FitQtsTimeLimitToTheLength();
     FakeDesktop desktop;  // on PATH before anything can look for a viewer
     SoakApplication app(argc, argv);
     // A quicker hand than the desktop default: the open scale list ignores a

@@ -34,17 +34,19 @@ namespace {
 
 constexpr int kDefaultActions = 3000;
 constexpr std::chrono::seconds kActionLimit{30};
-// The slowest a run has gone: about 17 ms an action in the optimised build
-// and PACE in the sanitizer build (seeds 1 to 3, 1,000 actions each, on two
-// shared processors).
-constexpr std::chrono::milliseconds kSlowestPace{100};
+// The slowest a run has gone: 12 to 17 ms an action in the optimised build,
+// 14 to 16 ms in the sanitizer build (seeds 1 to 3, 300 and 1,000 actions,
+// on two shared processors).
+constexpr std::chrono::milliseconds kSlowestPace{20};
 // Qt Test's own limit for a test function when QTEST_FUNCTION_TIMEOUT is
 // not set.
 constexpr std::chrono::milliseconds kQtsDefaultLimit{std::chrono::minutes(5)};
-// What a run is given, lengthened with its number of actions: start-up, and
-// per action two and a half times the slowest pace seen.
+// What a run is given, lengthened with its number of actions: a minute to
+// start, and five times the slowest pace seen for each action, room for a
+// busy machine. (A hung action is the watchdog's to report, within
+// kActionLimit.)
 constexpr std::chrono::milliseconds kStartAllowance{std::chrono::minutes(1)};
-constexpr std::chrono::milliseconds kActionAllowance{250};
+constexpr std::chrono::milliseconds kActionAllowance{100};
 
 bool userSetQtsLimit = false;  // QTEST_FUNCTION_TIMEOUT as the test started
 

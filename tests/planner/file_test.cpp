@@ -77,8 +77,8 @@ QByteArrayList Names(const QByteArray& folder) {
 
 // As a user who may not write where the permissions forbid it. Root may
 // write anywhere: as root the test gives up that privilege
-// (CAP_DAC_OVERRIDE) for as long as this lives, on this thread, which
-// saves.
+// (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH) for as long as this lives, on
+// this thread, which is the one that saves.
 class WithoutRootsOverride {
   public:
     WithoutRootsOverride() {
@@ -336,9 +336,9 @@ void FileTest::noQuestionWithoutChanges() {
 }
 
 // One message, naming the file and the problem as the planning core words
-// it; the design on screen stays exactly as it was.
-// Plain words for a file that is empty or no design; the reader's own words
-// only for a design that is damaged.
+// it (in plain words for a file that is empty or no design; the JSON
+// reader's only for a design that is damaged); the design on screen stays
+// exactly as it was.
 void FileTest::badFileLeavesTheScreenAsItWas_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("words");

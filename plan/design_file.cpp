@@ -76,6 +76,35 @@ Json ParseJson(std::string_view text) {
     }
 }
 
+constexpr std::string_view kNotADesign = "is not a Tovrel design";
+
+// What a file holds, judged from its first bytes: nothing (or blank space),
+// the start of a design as this program writes one ({"format":
+// "tovrel-plan" first), or anything else. Only a file that starts as a
+// design is worth the JSON reader's account of where it is damaged; for
+// anything else that account would be about another program's file.
+enum class Start { Empty, Design, Other };
+
+Start StartOf(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark, which the reader skips too
+    const auto skipBlank = [&] {
+        while (!text.empty() &&
+               (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r')) {
+            text.remove_prefix(1);
+        }
+    };
+    const auto take = [&](std::string_view token) {
+        skipBlank();
+        if (!text.starts_with(token)) return false;
+        text.remove_prefix(token.size());
+        return true;
+    };
+    skipBlank();
+    if (text.empty()) return Start::Empty;
+    const bool design = take("{") && take("\"format\"") && take(":") && take("\"tovrel-plan\"");
+    return design ? Start::Design : Start::Other;
+}
+
 // The keys of one object, each taken once; whatever is left over is unknown.
 class ObjectReader {
   public:
@@ -279,11 +308,14 @@ MotorAside ReadMotorAside(ObjectReader& top) {
     return aside;
 }
 
+// A JSON object whose "format" is "tovrel-plan", wherever the key is.
+bool IsDesign(const Json& document) {
+    return document.is_object() && document.contains("format") && document["format"] == kFormatName;
+}
+
 PlanInputs ReadDesign(const Json& document) {
-    if (!document.is_object()) Refuse("", "is not a Tovrel plan (it holds no JSON object)");
     ObjectReader top(document, "");
-    const Json& format = top.Take("format");
-    if (format != kFormatName) Refuse("format", "is not \"tovrel-plan\": this is no Tovrel plan");
+    top.Take("format");
     const int version = ReadVersion(top.Take("version"));
 
     PlanInputs inputs;
@@ -346,7 +378,7 @@ Json OrNull(const std::optional<Input>& input, Write write) {
 }
 
 DesignFileError Refused(std::string_view name, const Refusal& refusal) {
-    std::string message(name);
+    std::string message = DisplayPath(name);
     if (!refusal.field.empty()) message += ": " + refusal.field;
     return DesignFileError(message + ": " + refusal.message);
 }
@@ -355,7 +387,17 @@ DesignFileError Refused(std::string_view name, const Refusal& refusal) {
 
 PlanInputs ReadDesignText(std::string_view text, std::string_view name) {
     try {
-        return ReadDesign(ParseJson(text));
+        const Start start = StartOf(text);
+        if (start == Start::Empty) Refuse("", "is empty");
+        Json document;
+        try {
+            document = ParseJson(text);
+        } catch (const Refusal&) {
+            if (start != Start::Design) Refuse("", std::string(kNotADesign));
+            throw;
+        }
+        if (!IsDesign(document)) Refuse("", std::string(kNotADesign));
+        return ReadDesign(document);
     } catch (const Refusal& refusal) {
         throw Refused(name, refusal);
     }
@@ -366,7 +408,7 @@ PlanInputs ReadDesignFile(const std::string& path) {
     try {
         text = ReadSmallFile(path, kMaxDesignFileBytes);
     } catch (const FileError& error) {
-        throw DesignFileError(path + ": " + error.what());
+        throw DesignFileError(DisplayPath(path) + ": " + error.what());
     }
     return ReadDesignText(text, path);
 }
@@ -426,14 +468,14 @@ std::string DesignFileName(std::string_view locoName) {
 void WriteDesignFile(const std::string& path, const PlanInputs& inputs) {
     const std::vector<Problem> problems = FindProblems(inputs);
     if (!problems.empty()) {
-        throw DesignFileError(path + ": not saved: " + FieldPath(problems.front().where) + ": " +
+        throw DesignFileError(DisplayPath(path) + ": not saved: " + FieldPath(problems.front().where) + ": " +
                               ProblemText(problems.front()));
     }
     const std::string text = WriteDesignText(inputs);
     try {
         WriteFileAtomically(path, text);
     } catch (const FileError& error) {
-        throw DesignFileError(path + ": not saved: " + error.what());
+        throw DesignFileError(DisplayPath(path) + ": not saved: " + error.what());
     }
 }
 

@@ -48,7 +48,11 @@ class DesignFileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// `name` is what messages call the file.
+// `name` is what messages call the file (shown as DisplayPath shows it).
+// An empty file, or one that is no design, is refused in those words ("is
+// empty", "is not a Tovrel design"); the JSON reader's account of where
+// the text is damaged is given only for a file that starts as a design
+// does, with "format": "tovrel-plan" as its first key.
 PlanInputs ReadDesignText(std::string_view text, std::string_view name);
 PlanInputs ReadDesignFile(const std::string& path);
 

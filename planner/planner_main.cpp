@@ -5,12 +5,38 @@
 #include <optional>
 
 #include <QApplication>
+#include <QByteArrayList>
 #include <QCommandLineParser>
 #include <QStringList>
 
 #include "planner/dialogs.h"
 #include "planner/planner_application.h"
 #include "planner/planner_window.h"
+
+namespace {
+
+// The file arguments as the system passed them (bytes): a name that is not
+// UTF-8 would not survive a QString (Qt 6's QFile::decodeName and
+// encodeName turn its bytes into U+FFFD and back into other bytes). Run
+// after QApplication has taken its own options off argv and the parser has
+// refused any option it does not know, so what is left is this program's:
+// an option (--help, --version, answered already) or a file; after "--",
+// files only. "-" alone is a file, as the parser has it.
+QByteArrayList FileArguments(int argc, char* argv[]) {
+    QByteArrayList files;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (optionsEnded || !argument.startsWith('-') || argument == "-") {
+            files << argument;
+        }
+    }
+    return files;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     using namespace tovrel::planner;
@@ -33,10 +59,14 @@ int main(int argc, char* argv[]) {
         parser.process(console);  // prints and ends the program
     }
 
-    QApplication app(argc, argv);
+    QApplication app(argc, argv);  // takes Qt's own options off argv
     SetApplicationIcon();
     parser.process(app);
-    const QStringList files = parser.positionalArguments();
+    const QByteArrayList files = FileArguments(argc, argv);
+    if (files.size() != parser.positionalArguments().size()) {
+        std::fprintf(stderr, "tovrel-planner: cannot tell the files among the arguments\n");
+        return 2;
+    }
     if (files.size() > 1) {
         std::fprintf(stderr, "tovrel-planner: one design file at most\n");
         return 2;

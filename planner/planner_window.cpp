@@ -135,31 +135,32 @@ bool PlannerWindow::IsModified() const {
 
 void PlannerWindow::ShowTitle() {
     // Qt makes the title of it, "jinty.tovrelplan — Tovrel Planner", with an
-    // asterisk while there are unsaved changes.
-    setWindowFilePath(document_->path().isEmpty() ? document_->DisplayName() : document_->path());
+    // asterisk while there are unsaved changes; the name as shown, so that
+    // neither a control character nor a name that is not UTF-8 reaches it.
+    setWindowFilePath(document_->path().isEmpty() ? document_->DisplayName() : ShownPath(document_->path()));
     setWindowModified(IsModified());
 }
 
 void PlannerWindow::ShowRecentFiles() {
     QMenu* menu = ui_->recentMenu;
     menu->clear();
-    const QStringList recent = document_->RecentFiles();
+    const QByteArrayList recent = document_->RecentFiles();
     for (int i = 0; i < recent.size(); ++i) {
-        const QString& path = recent[i];
+        const QByteArray& path = recent[i];
         // The number is the item's Alt key; an & in a file's name is shown as one.
-        const QString name = QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString name = ShownFileName(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* action = menu->addAction(tr("&%1  %2").arg(i + 1).arg(name));
-        action->setToolTip(path);
-        action->setStatusTip(path);
+        action->setToolTip(ShownPath(path));
+        action->setStatusTip(ShownPath(path));
         connect(action, &QAction::triggered, this, [this, path] { OpenRecent(path); });
     }
     menu->setEnabled(!recent.isEmpty());
 }
 
-std::optional<QString> PlannerWindow::LoadDesign(const QString& path) {
+std::optional<QString> PlannerWindow::LoadDesign(const QByteArray& path) {
     plan::PlanInputs inputs;
     try {
-        inputs = plan::ReadDesignFile(QFile::encodeName(path).toStdString());
+        inputs = plan::ReadDesignFile(path.toStdString());
     } catch (const std::exception& error) {
         return ToQString(error.what());
     }
@@ -168,6 +169,8 @@ std::optional<QString> PlannerWindow::LoadDesign(const QString& path) {
     Replan();
     return std::nullopt;
 }
+
+std::optional<QString> PlannerWindow::LoadDesign(const QString& path) { return LoadDesign(QFile::encodeName(path)); }
 
 void PlannerWindow::closeEvent(QCloseEvent* event) {
     if (MaybeSave()) {
@@ -212,7 +215,7 @@ void PlannerWindow::OpenDesign() {
     if (const auto problem = LoadDesign(path)) dialogs_->Tell(*problem, QMessageBox::Warning);
 }
 
-void PlannerWindow::OpenRecent(const QString& path) {
+void PlannerWindow::OpenRecent(const QByteArray& path) {
     if (!MaybeSave()) return;
     if (const auto problem = LoadDesign(path)) dialogs_->Tell(*problem, QMessageBox::Warning);
 }
@@ -221,28 +224,35 @@ bool PlannerWindow::Save() { return document_->path().isEmpty() ? SaveAs() : Sav
 
 bool PlannerWindow::SaveAs() {
     // A new design is offered under its loco's name.
-    QString suggested = document_->path();
+    QString suggested = QFile::decodeName(document_->path());
     if (suggested.isEmpty()) {
         const QString named = ToQString(plan::DesignFileName(ui_->inputsPanel->Reading().inputs.name));
         suggested = named.isEmpty() ? tr("Untitled") + kDesignExtension : named;
     }
     const QString path = dialogs_->FileToSave(
         {tr("Save the Design"), DesignFilter(), kDesignExtension.mid(1), document_->LastFolder(), suggested});
-    return !path.isEmpty() && SaveTo(path);
+    return !path.isEmpty() && SaveTo(QFile::encodeName(path));
 }
 
-bool PlannerWindow::SaveTo(const QString& path) {
+bool PlannerWindow::SaveTo(const QByteArray& path) {
     const std::vector<ShownProblem>& problems = ui_->inputsPanel->Problems();
     if (!problems.empty()) {
         // The file must read back as it is on screen: nothing is saved while a
         // value cannot be used.
-        dialogs_->Tell(tr("\u201c%1\u201d was not saved: %2").arg(QFileInfo(path).fileName(), problems.front().text),
+        dialogs_->Tell(tr("\u201c%1\u201d was not saved: %2").arg(ShownFileName(path), problems.front().text),
                        QMessageBox::Warning);
+        return false;
+    }
+    // A file the user made read-only is replaced only when they say so, as
+    // editors ask; it stays read-only (the writer keeps its permissions).
+    if (plan::IsReadOnlyFile(path.toStdString()) &&
+        !dialogs_->Confirm(tr("\u201c%1\u201d is read-only. Save it anyway?").arg(ShownFileName(path)),
+                           tr("Save Anyway"))) {
         return false;
     }
     const plan::PlanInputs& inputs = ui_->inputsPanel->Reading().inputs;
     try {
-        plan::WriteDesignFile(QFile::encodeName(path).toStdString(), inputs);
+        plan::WriteDesignFile(path.toStdString(), inputs);
     } catch (const std::exception& error) {
         dialogs_->Tell(ToQString(error.what()), QMessageBox::Warning);
         return false;
@@ -253,9 +263,9 @@ bool PlannerWindow::SaveTo(const QString& path) {
 }
 
 void PlannerWindow::ExportCsv() {
+    const QFileInfo design(QFile::decodeName(document_->path()));
     const QString base = document_->path().isEmpty() ? QDir::homePath() + QLatin1Char('/') + tr("Untitled")
-                                                     : QFileInfo(document_->path()).path() + QLatin1Char('/') +
-                                                           QFileInfo(document_->path()).completeBaseName();
+                                                     : design.path() + QLatin1Char('/') + design.completeBaseName();
     const QString path = dialogs_->FileToSave({tr("Export the Table as CSV"), tr("CSV files (*.csv)"),
                                                QStringLiteral("csv"), document_->LastFolder(), base + ".csv"});
     if (path.isEmpty()) return;
@@ -265,7 +275,8 @@ void PlannerWindow::ExportCsv() {
     try {
         plan::WriteFileAtomically(QFile::encodeName(path).toStdString(), csv);
     } catch (const plan::FileError& error) {
-        dialogs_->Tell(tr("%1: not written: %2").arg(path, ToQString(error.what())), QMessageBox::Warning);
+        dialogs_->Tell(tr("%1: not written: %2").arg(ShownPath(QFile::encodeName(path)), ToQString(error.what())),
+                       QMessageBox::Warning);
     }
 }
 

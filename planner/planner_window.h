@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 
@@ -32,8 +33,12 @@ class PlannerWindow : public QMainWindow {
     explicit PlannerWindow(std::unique_ptr<Dialogs> dialogs = nullptr, QWidget* parent = nullptr);
     ~PlannerWindow() override;
 
-    // Opens a design from a file. On failure the design on screen stays as it
-    // was and the message (naming the file and the problem) is returned.
+    // Opens a design from a file, named as the system names it (bytes, which
+    // need not be UTF-8: a name from the command line). On failure the design
+    // on screen stays as it was and the message (naming the file and the
+    // problem) is returned.
+    std::optional<QString> LoadDesign(const QByteArray& path);
+    // The same for a path as Qt gives it (a file dialog's).
     std::optional<QString> LoadDesign(const QString& path);
 
     // Unsaved changes: asks whether to save them, and saves if the user
@@ -55,10 +60,10 @@ class PlannerWindow : public QMainWindow {
 
     void NewDesign();
     void OpenDesign();
-    void OpenRecent(const QString& path);
+    void OpenRecent(const QByteArray& path);
     bool Save();
     bool SaveAs();
-    bool SaveTo(const QString& path);
+    bool SaveTo(const QByteArray& path);
     void ExportCsv();
     void OpenHelp();
     void ShowAbout();

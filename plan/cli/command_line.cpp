@@ -4,11 +4,11 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <set>
 
 #include "plan/fields.h"
+#include "plan/files.h"
 #include "plan/gear_train.h"
 #include "plan/input_text.h"
 #include "plan/number_text.h"
@@ -22,22 +22,9 @@ namespace {
     throw OptionError(option + ": " + message);
 }
 
-// The text as typed, in quotes, with anything unprintable escaped so a
-// message stays on one line.
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+// The text as typed, in quotes, with anything unprintable written out as in
+// a file's name ("\x1B"), so a message stays on one line.
+std::string Quoted(std::string_view text) { return "\"" + DisplayPath(text) + "\""; }
 
 std::string ScaleList() {
     std::string list =
@@ -324,7 +311,8 @@ PlanCommand ReadCommandLine(const std::vector<std::string>& arguments, const Des
             throw OptionError(OptionMessage(problem));
         }
         // A value from the design file that no option replaced.
-        throw OptionError(*command.designFile + ": " + FieldPath(problem.where) + ": " + ProblemText(problem));
+        throw OptionError(DisplayPath(*command.designFile) + ": " + FieldPath(problem.where) + ": " +
+                          ProblemText(problem));
     }
 
     if (*options.search) {

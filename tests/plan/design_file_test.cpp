@@ -149,6 +149,10 @@ TEST(DesignFile, TheSampleDesignReads) {
     const std::string reordered = Design(R"("value": 60, "unit": "mph"})", R"("unit": "mph", "value": 60.0})");
     EXPECT_EQ(ReadDesignText(reordered, "x"), expected);
     EXPECT_EQ(ReadDesignText("\xEF\xBB\xBF" + Design("", ""), "x"), expected);
+    // Undamaged, a design reads whichever key comes first.
+    const std::string formatSecond =
+        Design(R"("format": "tovrel-plan", "version": 3,)", R"("version": 3, "format": "tovrel-plan",)");
+    EXPECT_EQ(ReadDesignText(formatSecond, "x"), expected);
 }
 
 TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
@@ -159,23 +163,37 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     // clang-format off
     const Case cases[] = {
-        // Not JSON.
-        {"", "is not valid JSON (line 1, column 1): unexpected end of input; expected '[', '{', or a literal"},
-        {"format: tovrel-plan", "is not valid JSON (line 1, column 2): invalid literal"},
+        // Nothing in the file, or something that is no design: said in plain words.
+        {"", "is empty"},
+        {" \n\t\r\n", "is empty"},
+        {"\xEF\xBB\xBF", "is empty"},
+        {"format: tovrel-plan", "is not a Tovrel design"},
+        {"\x89PNG\r\n\x1A\n", "is not a Tovrel design"},
+        {"[]", "is not a Tovrel design"},
+        {"42", "is not a Tovrel design"},
+        {"{}", "is not a Tovrel design"},
+        {deep, "is not a Tovrel design"},
+        {R"({"format": "something-else", "version": 1})", "is not a Tovrel design"},
+        {R"({"name": "a list", "items": [1, 2)", "is not a Tovrel design"},
+        {R"({"format": 1, "version": 2})", "is not a Tovrel design"},
+        {Design("\"tovrel-plan\"", "\"tovrel\""), "is not a Tovrel design"},
+        {Design("\"format\": \"tovrel-plan\", ", ""), "is not a Tovrel design"},
+        // Damaged JSON where the file starts as a design does: where, and what.
+        {R"({"format": "tovrel-plan")", "is not valid JSON (line 1, column 25): unexpected end of input; "
+                                        "expected '}'"},
+        {"\xEF\xBB\xBF \n{ \"format\" :\t\"tovrel-plan\" x",
+         "is not valid JSON (line 2, column 28): invalid literal"},
         {Design("\"offers\": [30, 38, 40]", "\"offers\": [30, 38, 40,]"),
          "is not valid JSON (line 7, column 24): unexpected ']'; expected '[', '{', or a literal"},
         {Design("", "") + " {}", "is not valid JSON (line 8, column 136): unexpected '{'; expected end of input"},
         {Design("\"mph\"}", "\"m\xFFph\"}"),
          "is not valid JSON (line 4, column 36): invalid string: ill-formed UTF-8 byte"},
         {Design("9800", "1e400"), "is not valid JSON: a number is too large"},
-        {deep, "is nested too deeply to be a Tovrel plan"},
+        {Design("\"gearing\": {", "\"gearing\": " + std::string(20, '[') + "{"),
+         "is nested too deeply to be a Tovrel plan"},
         {Design("\"ratedVolts\": 12", "\"ratedVolts\": 12, \"ratedVolts\": 12"),
          "the key \"ratedVolts\" appears twice in one object"},
-        // Not a plan, or not this version.
-        {"[]", "is not a Tovrel plan (it holds no JSON object)"},
-        {"42", "is not a Tovrel plan (it holds no JSON object)"},
-        {Design("\"tovrel-plan\"", "\"tovrel\""), "format: is not \"tovrel-plan\": this is no Tovrel plan"},
-        {Design("\"format\": \"tovrel-plan\", ", ""), "format: is missing"},
+        // Not this version.
         {Design("\"version\": 3", "\"version\": 4"), "written by a newer Tovrel (version 4); this one reads up to 3"},
         {Design("\"version\": 3", "\"version\": 4.0"),
          "written by a newer Tovrel (version 4.0); this one reads up to 3"},
@@ -306,6 +324,9 @@ TEST(DesignFile, FilesThatAreNoDesignsAreRefusedBeforeReading) {
     EXPECT_EQ(ReadError(missing), missing + ": No such file or directory");
     EXPECT_EQ(ReadError(folder.path().string()), folder.path().string() + ": is a folder, not a file");
     EXPECT_EQ(ReadError("/dev/null"), "/dev/null: is not a regular file");
+    const std::string empty = folder.File("empty.tovrelplan");
+    WriteText(empty, "");
+    EXPECT_EQ(ReadError(empty), empty + ": is empty");
 
     // A FIFO with no writer would block a plain read for ever.
     const std::string fifo = folder.File("pipe.tovrelplan");

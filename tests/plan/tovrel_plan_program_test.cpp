@@ -312,6 +312,51 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndAMessage) {
     }
 }
 
+// A file's name is shown as the system has it, but for control characters
+// and bytes that are no UTF-8, written as "\x1B": a name cannot split the
+// message over lines or send the terminal commands.
+TEST(CommandLine, FileNamesInMessagesShowControlCharactersEscaped) {
+    TempFolder folder;
+    const std::string dir = folder.path().string();
+    const std::string escape = folder.File("\x1B[2Jjinty.tovrelplan");
+    WriteDesignFile(escape, WorkedExample());
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{folder.File("new\nline \x1B[31mred\x7F.tovrelplan")},
+         "tovrel-plan: " + dir + "/new\\x0Aline \\x1B[31mred\\x7F.tovrelplan: No such file or directory\n"},
+        // Latin-1 and a C1 control (CSI) written in UTF-8; UTF-8 letters as they are.
+        {{folder.File("gr\xFCn \xC2\x9B" "1m gr\xC3\xBCn.tovrelplan")},
+         "tovrel-plan: " + dir + "/gr\\xFCn \\xC2\\x9B1m gr\xC3\xBCn.tovrelplan: No such file or directory\n"},
+        // A value from the design that an option makes unusable.
+        {{escape, "--scale", "1:1"},
+         "tovrel-plan: " + dir + "/\\x1B[2Jjinty.tovrelplan: wheel: gives a model wheel of 1,397 mm; the model "
+         "wheel must be from 0.1 to 1,000 mm\n(tovrel-plan --help lists the options)\n"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ProgramRun run = RunPlan(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.message);
+    }
+}
+
+// A name that is not UTF-8 (Latin-1 "grün") is the system's bytes, read as they are.
+TEST(CommandLine, ReadsADesignWhoseNameIsNotUtf8) {
+    TempFolder folder;
+    const std::string latin1 = folder.File("gr\xFCn.tovrelplan");
+    WriteDesignFile(latin1, WorkedExample());
+    const ProgramRun run = RunPlan({latin1, "--csv"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("kind,ratio,", 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
 TEST(CommandLine, HelpListsTheScales) {
     const ProgramRun run = RunPlan({"--help"});
     EXPECT_EQ(run.status, 0);

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built planner on the X display this script runs on, as a user
 # would: with a design file, finds its window by the title that names the
-# file, closes it with Ctrl+Q and checks that it ended with status 0. Then
-# with a file that is no design: the message first, then an empty design.
+# file, closes it with Ctrl+Q and checks that it ended with status 0; the
+# same with a name that is not UTF-8. Then with a file that is no design:
+# the message first, then an empty design.
 # --version and --help answer without a display.
 set -euo pipefail
 
@@ -29,9 +30,10 @@ env -u DISPLAY "$program" --help | grep -q -- '\[FILE\]' || fail "--help does no
 # its id.
 find_window() {
     local title=$1 wid
+    local quoted=${title//\\/\\\\}  # xprop writes a backslash as two
     for _ in $(seq 300); do
         for wid in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-            if [[ $(xprop -id "$wid" _NET_WM_NAME 2>/dev/null) == "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ]]; then
+            if [[ $(xprop -id "$wid" _NET_WM_NAME 2>/dev/null) == "_NET_WM_NAME(UTF8_STRING) = \"$quoted\"" ]]; then
                 echo "$wid"
                 return
             fi
@@ -68,6 +70,17 @@ echo "$names"
 [[ $names == "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ]] || fail "the title is not '$title'"
 quit "$wid"
 echo "PASS: '$title' opened and closed by Ctrl+Q, exit status 0"
+
+# A name that is not UTF-8 (Latin-1 "grün"): the system's bytes reach the
+# file, and the title writes the byte out.
+latin1=$'gr\xfcn.tovrelplan'
+cp "$work/jinty.tovrelplan" "$work/$latin1"
+title='gr\xFCn.tovrelplan — Tovrel Planner'
+"$program" "$work/$latin1" &
+pid=$!
+wid=$(find_window "$title")
+quit "$wid"
+echo "PASS: '$title' opened from the command line and closed by Ctrl+Q, exit status 0"
 
 echo '{"format": "tovrel-plan",' >"$work/broken.tovrelplan"
 "$program" "$work/broken.tovrelplan" &

@@ -2,6 +2,17 @@
 // Design files: save, open, export, the question about unsaved changes, a
 // bad file, and the recent files.
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -48,6 +59,49 @@ QString WriteDesign(const QString& path, const plan::PlanInputs& inputs) {
 
 plan::PlanInputs ReadDesign(const QString& path) { return plan::ReadDesignFile(QFile::encodeName(path).toStdString()); }
 
+mode_t Mode(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return 0;
+    return status.st_mode & 07777;
+}
+
+// The names in a folder as the system has them (bytes, sorted).
+QByteArrayList Names(const QByteArray& folder) {
+    QByteArrayList names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.toStdString())) {
+        names << QByteArray::fromStdString(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// As a user who may not write where the permissions forbid it. Root may
+// write anywhere: as root the test gives up that privilege
+// (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH) for as long as this lives, on
+// this thread, which is the one that saves.
+class WithoutRootsOverride {
+  public:
+    WithoutRootsOverride() {
+        if (::geteuid() != 0) return;
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &header_, saved_) != 0) qFatal("capget failed");
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        if (::syscall(SYS_capset, &header_, lowered) != 0) qFatal("capset failed");
+        lowered_ = true;
+    }
+    ~WithoutRootsOverride() {
+        if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutRootsOverride(const WithoutRootsOverride&) = delete;
+    WithoutRootsOverride& operator=(const WithoutRootsOverride&) = delete;
+
+  private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
 // Everything the window shows: every field, choice and result, and the title.
 QStringList Screen(const Planner& p) {
     QStringList shown{p.ShownTitle()};
@@ -89,6 +143,10 @@ class FileTest : public QObject {
   private slots:
     void init() { QVERIFY(folder_.isValid()); }
     void cleanup() { QSettings().remove(QStringLiteral("recentFiles")); }
+    // Qt cannot remove a file whose name is not UTF-8: removed by its bytes.
+    void cleanupTestCase() {
+        std::filesystem::remove_all(QFile::encodeName(File(QStringLiteral("latin1"))).toStdString());
+    }
 
     void saveWritesWhatIsOnScreen();
     void openShowsTheDesign();
@@ -102,9 +160,22 @@ class FileTest : public QObject {
     void unusableValueIsNotSaved();
     void recentFilesKeepTheLastEight();
     void theMotorsOtherFormIsSavedToo();
+    void nameThatIsNotUtf8();
+    void readOnlyDesignIsAskedAbout_data();
+    void readOnlyDesignIsAskedAbout();
+    void folderThatCannotBeWrittenGivesTheFileError();
+    void controlCharactersInNamesAreShownEscaped();
 
   private:
     QString File(const QString& name) const { return folder_.filePath(name); }
+    // A folder of the test's own, empty. Removed by its bytes: Qt cannot
+    // remove a file whose name is not UTF-8.
+    QString Folder(const QString& name) const {
+        const QString path = File(name);
+        std::filesystem::remove_all(QFile::encodeName(path).toStdString());
+        if (!QDir().mkpath(path)) qFatal("cannot make %s", qPrintable(path));
+        return path;
+    }
 
     QTemporaryDir folder_;
 };
@@ -266,18 +337,27 @@ void FileTest::noQuestionWithoutChanges() {
 }
 
 // One message, naming the file and the problem as the planning core words
-// it; the design on screen stays exactly as it was.
+// it (in plain words for a file that is empty or no design; the JSON
+// reader's only for a design that is damaged); the design on screen stays
+// exactly as it was.
 void FileTest::badFileLeavesTheScreenAsItWas_data() {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("not JSON") << QByteArray("{\"format\": \"tovrel-plan\",");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("damaged design") << QByteArray("{\"format\": \"tovrel-plan\",")
+                                    << "is not valid JSON (line 1, column 26): unexpected end of input; expected "
+                                       "string literal";
     QTest::newRow("value out of range")
-        << QByteArray::fromStdString(plan::WriteDesignText(WorkedExample())).replace("9800", "0");
-    QTest::newRow("another program's JSON") << QByteArray("{\"format\": \"something-else\", \"version\": 1}");
-    QTest::newRow("empty") << QByteArray();
+        << QByteArray::fromStdString(plan::WriteDesignText(WorkedExample())).replace("9800", "0")
+        << "motor.topRpm: must be from 1 to 200,000 rpm";
+    QTest::newRow("another program's JSON")
+        << QByteArray("{\"format\": \"something-else\", \"version\": 1}") << "is not a Tovrel design";
+    QTest::newRow("not JSON") << QByteArray("Dear Sir,\n") << "is not a Tovrel design";
+    QTest::newRow("empty") << QByteArray() << "is empty";
 }
 
 void FileTest::badFileLeavesTheScreenAsItWas() {
     QFETCH(QByteArray, content);
+    QFETCH(QString, words);
     const QString good = WriteDesign(File(QStringLiteral("good.tovrelplan")), RichDesign());
     const QString bad = File(QStringLiteral("bad.tovrelplan"));
     WriteAll(bad, content);
@@ -287,7 +367,7 @@ void FileTest::badFileLeavesTheScreenAsItWas() {
     } catch (const plan::DesignFileError& error) {
         expected = QString::fromUtf8(error.what());
     }
-    QVERIFY(expected.startsWith(bad + QLatin1Char(':')));
+    QCOMPARE(expected, bad + QStringLiteral(": ") + words);
 
     Planner p;
     QVERIFY(!p.window().LoadDesign(good));
@@ -392,6 +472,156 @@ void FileTest::theMotorsOtherFormIsSavedToo() {
     QVERIFY(!again.window().LoadDesign(path));
     QCOMPARE(again.Edit("noLoadRpmEdit")->text(), QStringLiteral("12000"));
     QVERIFY(!again.window().isWindowModified());
+}
+
+// A name that is not UTF-8 (Latin-1 "grün") is the system's bytes all the
+// way: opened, shown with the byte written out, saved back to the same file
+// and opened again from the recent files after a new start.
+void FileTest::nameThatIsNotUtf8() {
+    const QByteArray folder = QFile::encodeName(Folder(QStringLiteral("latin1")));
+    const QByteArray path = folder + "/gr\xFCn.tovrelplan";
+    plan::WriteDesignFile(path.toStdString(), WorkedExample());
+    {
+        Planner p;
+        const std::optional<QString> problem = p.window().LoadDesign(path);
+        QVERIFY2(!problem, qPrintable(problem.value_or(QString())));
+        QCOMPARE(p.ShownTitle(), QStringLiteral("gr\\xFCn.tovrelplan \u2014 Tovrel Planner"));
+        Retype(p.Edit("targetEdit"), QStringLiteral("75"));
+        Press(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(p.dialogs().asked().isEmpty());
+        QVERIFY(!p.window().isWindowModified());
+        QCOMPARE(plan::ReadDesignFile(path.toStdString()).target->value, 75.0);
+        QCOMPARE(Names(folder), QByteArrayList{"gr\xFCn.tovrelplan"});
+    }
+    Planner p;  // a new start
+    QMenu* recent = p.Menu("recentMenu");
+    QCOMPARE(recent->actions().first()->text(), QStringLiteral("&1  gr\\xFCn.tovrelplan"));
+    QCOMPARE(recent->actions().first()->toolTip(), QFile::decodeName(folder) + QStringLiteral("/gr\\xFCn.tovrelplan"));
+    Press(Qt::Key_F, Qt::AltModifier);
+    Press(Qt::Key_R);
+    Press(Qt::Key_1);
+    QTRY_COMPARE(p.Edit("targetEdit")->text(), QStringLiteral("75"));
+    QCOMPARE(p.ShownTitle(), QStringLiteral("gr\\xFCn.tovrelplan \u2014 Tovrel Planner"));
+    QVERIFY(p.dialogs().messages().isEmpty());
+}
+
+// A design the user made read-only is saved only when they say so, as an
+// editor asks; saved, it is as read-only as before. Asked again when the
+// window closes and the changes are to be saved.
+void FileTest::readOnlyDesignIsAskedAbout_data() {
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("save, yes") << false << true;
+    QTest::newRow("save, no") << false << false;
+    QTest::newRow("close and save, yes") << true << true;
+    QTest::newRow("close and save, no") << true << false;
+}
+
+void FileTest::readOnlyDesignIsAskedAbout() {
+    QFETCH(bool, closing);
+    QFETCH(bool, yes);
+    const QString folder = Folder(QStringLiteral("read-only"));
+    const QString path = WriteDesign(folder + QStringLiteral("/worked.tovrelplan"), WorkedExample());
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QCOMPARE(Mode(path), mode_t{0444});
+    const QByteArray before = ReadAll(path);
+
+    Planner p;
+    QVERIFY(!p.window().LoadDesign(path));
+    Retype(p.Edit("targetEdit"), QStringLiteral("75"));
+    ScriptedDialogs& answerer = p.dialogs();
+    answerer.QueueConfirmation(yes);
+    if (closing) {
+        answerer.QueueAnswer(SaveChoice::Save);
+        Press(Qt::Key_Q, Qt::ControlModifier);
+    } else {
+        Press(Qt::Key_S, Qt::ControlModifier);
+    }
+
+    const QList<ScriptedDialogs::Asked> asked = answerer.asked(Kind::Confirmation);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().text, QStringLiteral("\u201cworked.tovrelplan\u201d is read-only. Save it anyway?"));
+    QCOMPARE(asked.first().yes, QStringLiteral("Save Anyway"));
+    QVERIFY(answerer.messages().isEmpty());
+    QCOMPARE(answerer.fileDialogs(), 0);
+    QCOMPARE(Mode(path), mode_t{0444});
+    QCOMPARE(Names(QFile::encodeName(folder)), QByteArrayList{"worked.tovrelplan"});
+    if (yes) {
+        QCOMPARE(ReadDesign(path).target->value, 75.0);
+        if (closing) QTRY_VERIFY(!p.window().isVisible());
+        if (!closing) QVERIFY(!p.window().isWindowModified());
+    } else {
+        QCOMPARE(ReadAll(path), before);
+        QVERIFY(p.window().isVisible());
+        QVERIFY(p.window().isWindowModified());
+    }
+}
+
+// A folder the user may not write in makes no design read-only: no
+// question, and the save fails with the file's own message.
+void FileTest::folderThatCannotBeWrittenGivesTheFileError() {
+    const QString folder = Folder(QStringLiteral("locked"));
+    const QString path = WriteDesign(folder + QStringLiteral("/worked.tovrelplan"), WorkedExample());
+    const QByteArray before = ReadAll(path);
+    Planner p;
+    QVERIFY(!p.window().LoadDesign(path));
+    Retype(p.Edit("targetEdit"), QStringLiteral("75"));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::ExeOther));
+    {
+        const WithoutRootsOverride asAUser;
+        Press(Qt::Key_S, Qt::ControlModifier);
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QVERIFY(p.dialogs().asked(Kind::Confirmation).isEmpty());
+    QCOMPARE(p.dialogs().messages(),
+             QStringList{path + QStringLiteral(": not saved: cannot create a temporary file in ") + folder +
+                         QStringLiteral(": Permission denied")});
+    QCOMPARE(ReadAll(path), before);
+    QVERIFY(p.window().isWindowModified());
+}
+
+// Control characters in a file's name are written out ("\x1B") wherever the
+// window names the file: the title, the question about unsaved changes,
+// its messages, the recent files.
+void FileTest::controlCharactersInNamesAreShownEscaped() {
+    const QString folder = Folder(QStringLiteral("escapes"));
+    const QString path = WriteDesign(folder + QStringLiteral("/new\nline \x1B[31mred.tovrelplan"), WorkedExample());
+    const QString shown = QStringLiteral("new\\x0Aline \\x1B[31mred.tovrelplan");
+    {
+        Planner p;
+        QVERIFY(!p.window().LoadDesign(path));
+        QCOMPARE(p.ShownTitle(), shown + QStringLiteral(" \u2014 Tovrel Planner"));
+        ScriptedDialogs& answerer = p.dialogs();
+        Retype(p.Edit("targetEdit"), QStringLiteral("75"));
+        answerer.QueueAnswer(SaveChoice::Cancel);
+        Press(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(answerer.texts(Kind::SaveQuestion), QStringList{shown});
+        Retype(p.Edit("topRpmEdit"), QStringLiteral("0"));
+        Press(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(answerer.messages(), QStringList{QStringLiteral("\u201c") + shown +
+                                                  QStringLiteral("\u201d was not saved: The motor speed at top speed "
+                                                                 "must be from 1 to 200,000 rpm.")});
+        // An export to a folder that is not there.
+        Retype(p.Edit("topRpmEdit"), QStringLiteral("9800"));
+        answerer.QueuePath(folder + QStringLiteral("/gone\x1B]0;/jinty.csv"));
+        ChooseFromMenuBar(p.Menu("fileMenu"), p.Action("actionExportCsv"));
+        QTRY_COMPARE(answerer.messages().size(), 2);
+        QCOMPARE(answerer.messages().last(),
+                 folder + QStringLiteral("/gone\\x1B]0;/jinty.csv: not written: cannot create a temporary file in ") +
+                     folder + QStringLiteral("/gone\\x1B]0;: No such file or directory"));
+    }
+    Planner p;  // a new start
+    QMenu* recent = p.Menu("recentMenu");
+    QCOMPARE(recent->actions().first()->text(), QStringLiteral("&1  ") + shown);
+    QCOMPARE(recent->actions().first()->toolTip(), folder + QLatin1Char('/') + shown);
+    QVERIFY(QFile::remove(path));
+    Press(Qt::Key_F, Qt::AltModifier);
+    Press(Qt::Key_R);
+    Press(Qt::Key_1);
+    QTRY_COMPARE(p.dialogs().messages(),
+                 QStringList{folder + QLatin1Char('/') + shown + QStringLiteral(": No such file or directory")});
 }
 
 TOVREL_PLANNER_TEST_MAIN(FileTest)

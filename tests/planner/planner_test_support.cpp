@@ -52,27 +52,27 @@ QStringList ScriptedDialogs::fileDialogCaptions() const {
 }
 
 SaveChoice ScriptedDialogs::AskToSave(const QString& designName) {
-    asked_.append({Kind::SaveQuestion, designName, QMessageBox::Question, {}});
+    asked_.append({Kind::SaveQuestion, designName, QMessageBox::Question, {}, {}});
     return choices_.isEmpty() ? SaveChoice::Cancel : choices_.dequeue();
 }
 
 QString ScriptedDialogs::FileToOpen(const FileQuestion& question) {
-    asked_.append({Kind::FileToOpen, question.caption, QMessageBox::NoIcon, question});
+    asked_.append({Kind::FileToOpen, question.caption, QMessageBox::NoIcon, question, {}});
     return paths_.isEmpty() ? QString() : paths_.dequeue();
 }
 
 QString ScriptedDialogs::FileToSave(const FileQuestion& question) {
-    asked_.append({Kind::FileToSave, question.caption, QMessageBox::NoIcon, question});
+    asked_.append({Kind::FileToSave, question.caption, QMessageBox::NoIcon, question, {}});
     return paths_.isEmpty() ? QString() : paths_.dequeue();
 }
 
-bool ScriptedDialogs::Confirm(const QString& text, const QString&) {
-    asked_.append({Kind::Confirmation, text, QMessageBox::Warning, {}});
+bool ScriptedDialogs::Confirm(const QString& text, const QString& yes) {
+    asked_.append({Kind::Confirmation, text, QMessageBox::Warning, {}, yes});
     return !confirmations_.isEmpty() && confirmations_.dequeue();
 }
 
 void ScriptedDialogs::Tell(const QString& text, QMessageBox::Icon icon) {
-    asked_.append({Kind::Message, text, icon, {}});
+    asked_.append({Kind::Message, text, icon, {}, {}});
 }
 
 Planner::Planner() {

@@ -51,6 +51,7 @@ class ScriptedDialogs : public Dialogs {
         QString text;  // the design's name, the caption of a file dialog, or the text
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         FileQuestion file;
+        QString yes;  // a confirmation's button for yes: "Save Anyway"
     };
 
     void QueueAnswer(SaveChoice choice) { choices_.enqueue(choice); }

@@ -2,12 +2,15 @@
 // A random user at the real window: thousands of actions chosen from a
 // seeded generator, every box shown dismissed and checked, every run of the
 // recalculation compared with the core. TOVREL_SOAK_SEED replays a run,
-// TOVREL_SOAK_ACTIONS sets its length, TOVREL_SOAK_VERBOSE=1 lists each
-// action as it is done.
+// TOVREL_SOAK_ACTIONS sets its length (and lifts Qt Test's time limit for a
+// test function to fit it, unless QTEST_FUNCTION_TIMEOUT is set),
+// TOVREL_SOAK_VERBOSE=1 lists each action as it is done.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <random>
 
 #include <QApplication>
@@ -31,6 +34,21 @@ namespace {
 
 constexpr int kDefaultActions = 3000;
 constexpr std::chrono::seconds kActionLimit{30};
+// The slowest a run has gone: 12 to 17 ms an action in the optimised build,
+// 14 to 16 ms in the sanitizer build (seeds 1 to 3, 300 and 1,000 actions,
+// on two shared processors).
+constexpr std::chrono::milliseconds kSlowestPace{20};
+// Qt Test's own limit for a test function when QTEST_FUNCTION_TIMEOUT is
+// not set.
+constexpr std::chrono::milliseconds kQtsDefaultLimit{std::chrono::minutes(5)};
+// What a run is given, lengthened with its number of actions: a minute to
+// start, and five times the slowest pace seen for each action, room for a
+// busy machine. (A hung action is the watchdog's to report, within
+// kActionLimit.)
+constexpr std::chrono::milliseconds kStartAllowance{std::chrono::minutes(1)};
+constexpr std::chrono::milliseconds kActionAllowance{100};
+
+bool userSetQtsLimit = false;  // QTEST_FUNCTION_TIMEOUT as the test started
 
 std::uint64_t Seed() {
     bool ok = false;
@@ -66,11 +84,29 @@ class SoakTest : public QObject {
     explicit SoakTest(FakeDesktop& desktop) : desktop_(desktop) {}
 
   private slots:
+    void lengthFitsQtsTimeLimit();
     void randomUser();
 
   private:
     FakeDesktop& desktop_;
 };
+
+// Qt Test ends a test function that runs past its limit, however well it
+// is going: the run's length must fit in the limit at the slowest pace seen,
+// so that a long run ends by its own checks. A limit the user set is theirs.
+void SoakTest::lengthFitsQtsTimeLimit() {
+    if (userSetQtsLimit) QSKIP("QTEST_FUNCTION_TIMEOUT is the user's own");
+    // Read as Qt reads it when the first test function starts.
+    bool set = false;
+    const int limit = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT", &set);
+    const std::chrono::milliseconds applied = set && limit > 0 ? std::chrono::milliseconds(limit) : kQtsDefaultLimit;
+    const std::chrono::milliseconds needed = ActionCount() * kSlowestPace;
+    QVERIFY2(applied >= needed, qPrintable(QStringLiteral("%1 actions at %2 ms need %3 s; Qt's limit is %4 s")
+                                               .arg(ActionCount())
+                                               .arg(kSlowestPace.count())
+                                               .arg(needed.count() / 1000)
+                                               .arg(applied.count() / 1000)));
+}
 
 void SoakTest::randomUser() {
     const std::uint64_t seed = Seed();
@@ -125,7 +161,25 @@ void SoakTest::randomUser() {
     if (actions >= 500) QVERIFY(report.count(QStringLiteral("runs completed with exactly one lock")) > 0);
 }
 
+namespace {
+
+// Qt Test ends a test function that runs longer than QTEST_FUNCTION_TIMEOUT
+// milliseconds (five minutes when it is not set), read from the environment
+// as the first test function starts. TOVREL_SOAK_ACTIONS alone lengthens a
+// run: the limit grows with it, unless the user has set it.
+void FitQtsTimeLimitToTheLength() {
+    userSetQtsLimit = qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT");
+    if (userSetQtsLimit) return;
+    const long long wanted = kStartAllowance.count() + ActionCount() * static_cast<long long>(kActionAllowance.count());
+    // Qt reads the limit as an int.
+    const long long limit = std::clamp<long long>(wanted, kQtsDefaultLimit.count(), std::numeric_limits<int>::max());
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(limit));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    FitQtsTimeLimitToTheLength();
     FakeDesktop desktop;  // on PATH before anything can look for a viewer
     SoakApplication app(argc, argv);
     // A quicker hand than the desktop default: the open scale list ignores a

@@ -36,18 +36,39 @@ void BM_WholePlan(benchmark::State& state) {
 }
 BENCHMARK(BM_WholePlan);
 
+// The worked example's NEM 661 band over the default sets: a worm (wheels
+// 10-60) then up to one spur stage (10-40).
 void BM_GearSearchDefaultRanges(benchmark::State& state) {
-    const SearchRequest request{26.7};
-    for (auto _ : state) benchmark::DoNotOptimize(SearchGearTrains(request));
+    const Plan plan = ComputePlan(FullPlan());
+    const SearchRequest request;
+    for (auto _ : state) benchmark::DoNotOptimize(SearchGearTrains(request, plan));
 }
 BENCHMARK(BM_GearSearchDefaultRanges)->Unit(benchmark::kMillisecond);
 
-// The widest ranges the options allow.
-void BM_GearSearchWidestRanges(benchmark::State& state) {
-    const SearchRequest request{26.7, {1, 500}, {1, 500}};
-    for (auto _ : state) benchmark::DoNotOptimize(SearchGearTrains(request));
+// The widest sets allowed with two spur stages after a worm: 60 wheels and
+// 40 spur gears, from the smallest counts (many equal ratios) and from the
+// largest (nearly every ratio distinct, the most work); with sizes, so that
+// fitting and fouling are weighed too.
+void GearSearchWidest(benchmark::State& state, TeethRange spur, TeethRange worm) {
+    PlanInputs inputs = FullPlan();
+    inputs.gearSizes.wormModule = 0.3;
+    inputs.gearSizes.wormPitchDiameterMm = 5;
+    inputs.gearSizes.spurModule = 0.4;
+    const Plan plan = ComputePlan(inputs);
+    const SearchRequest request{std::nullopt, spur, worm, true, 2};
+    for (auto _ : state) benchmark::DoNotOptimize(SearchGearTrains(request, plan));
 }
-BENCHMARK(BM_GearSearchWidestRanges)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GearSearchWidest, SmallCounts, TeethRange{5, 44}, TeethRange{5, 64})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GearSearchWidest, LargeCounts, TeethRange{161, 200}, TeethRange{141, 200})
+    ->Unit(benchmark::kMillisecond);
+
+// Three spur stages alone over the widest set allowed, 30 gears.
+void BM_GearSearchThreeSpurStages(benchmark::State& state) {
+    const Plan plan = ComputePlan(FullPlan());
+    const SearchRequest request{1.2, TeethRange{171, 200}, TeethRange{10, 60}, false, 3};
+    for (auto _ : state) benchmark::DoNotOptimize(SearchGearTrains(request, plan));
+}
+BENCHMARK(BM_GearSearchThreeSpurStages)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDesignText(benchmark::State& state) {
     const std::string text = WriteDesignText(FullPlan());

@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "fuzz_check.h"
 #include "plan/cli/command_line.h"
 #include "plan/cli/report.h"
+#include "plan/cli/search_table.h"
 #include "plan/csv_export.h"
 #include "plan/design_file.h"
 #include "plan/gear_search.h"
@@ -59,25 +61,50 @@ std::vector<std::string> Arguments(std::string_view input) {
     return arguments;
 }
 
-void CheckMaxSearchRows(const SearchRequest& request) {
-    // Only searches that stay quick: the widest take a tenth of a second.
-    const long long spur = request.spurTeeth.max - request.spurTeeth.min + 1;
-    const long long worm = request.wormTeeth.max - request.wormTeeth.min + 1;
-    if (spur * spur * worm > 400000) return;
-    const std::vector<SearchResult> results = SearchGearTrains(request);
-    FUZZ_CHECK(results.size() <= kMaxSearchRows, "%zu results", results.size());
-    long double previous = 0;
-    for (const SearchResult& result : results) {
-        const long double error = std::fabs(result.errorPercent);
-        FUZZ_CHECK(error >= previous - 1e-9L, "results not ranked by error");
-        previous = error;
-        const GearStage& worm = result.train.back();
-        FUZZ_CHECK(worm.worm && worm.driven >= request.wormTeeth.min && worm.driven <= request.wormTeeth.max,
-                   "worm wheel out of range");
-        FUZZ_CHECK(ReadGearTrain(WriteGearTrain(result.train)) == result.train, "train text does not read back");
+// The rows of a search: at most kSearchRows, each ratio and stage count
+// once, trains as built (a worm first when there is one, every spur stage
+// reducing), the rows that fit before those that do not and, among each,
+// those within the band before the rest (for the band) or the nearer
+// first (near a ratio); and its writers run.
+void CheckSearchRows(const SearchRequest& request, const PlanCommand& command) {
+    // Only searches that stay quick: one spur stage after a worm, or two
+    // alone, take milliseconds over the widest sets.
+    const int spurStages = SpurStages(request);
+    if (spurStages > (request.worm ? 1 : 2)) return;
+    const Plan plan = ComputePlan(command.inputs);
+    const SearchOutcome outcome = SearchGearTrains(request, plan);
+    FUZZ_CHECK(!outcome.cancelled, "a search stopped without being asked");
+    FUZZ_CHECK(outcome.rows.size() <= kSearchRows, "%zu rows", outcome.rows.size());
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, std::size_t>> seen;
+    std::tuple<bool, bool, long double> previous{false, false, 0};
+    for (const SearchRow& row : outcome.rows) {
+        FUZZ_CHECK(!row.train.empty() && row.train.size() <= static_cast<std::size_t>(kMaxSearchStages), "%zu stages",
+                   row.train.size());
+        FUZZ_CHECK(row.train.front().worm == request.worm, "a train that does not start as asked");
+        for (std::size_t i = 1; i < row.train.size(); ++i) {
+            const GearStage& stage = row.train[i];
+            FUZZ_CHECK(!stage.worm && stage.driver < stage.driven, "a spur stage that does not reduce");
+        }
+        if (!request.worm) FUZZ_CHECK(row.train.front().driver < row.train.front().driven, "a stage that speeds up");
+        const auto key = std::make_tuple(row.numerator, row.denominator, row.train.size());
+        FUZZ_CHECK(std::find(seen.begin(), seen.end(), key) == seen.end(), "two rows of one ratio and stage count");
+        seen.push_back(key);
+        FUZZ_CHECK(ReadGearTrain(WriteGearTrain(row.train)) == row.train, "train text does not read back");
+        // Nearness only orders rows near a ratio; in the band, stages come first.
+        const long double nearness = request.nearRatio ? std::fabs(row.errorPercent) : 0;
+        const std::tuple<bool, bool, long double> rank{
+            !row.geometry.Fits(), !request.nearRatio && row.plan.verdict != Verdict::Within, nearness};
+        FUZZ_CHECK(
+            std::get<0>(rank) > std::get<0>(previous) ||
+                (std::get<0>(rank) == std::get<0>(previous) &&
+                 (std::get<1>(rank) > std::get<1>(previous) ||
+                  (std::get<1>(rank) == std::get<1>(previous) && std::get<2>(rank) >= std::get<2>(previous) - 1e-9L))),
+            "rows out of order");
+        previous = rank;
     }
-    WriteSearchCsv(results);
-    WriteSearchTable(request, results);
+    CsvDocument document;
+    AddSearchSection(document, outcome, plan.inputs.gearSizes);
+    WriteSearchTable(request, plan, command.inputs.speedUnit, outcome);
 }
 
 }  // namespace
@@ -108,9 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (command.search) {
-        FUZZ_CHECK(tovrel::plan::CheckSearch(*command.search).empty(), "accepted a bad search");
-        CheckMaxSearchRows(*command.search);
-        return 0;
+        FUZZ_CHECK(CheckSearch(*command.search, ComputePlan(command.inputs)).empty(), "accepted a bad search");
+        CheckSearchRows(*command.search, command);
+        if (!command.plan) return 0;
     }
     FUZZ_CHECK(command.inputs.scale && command.inputs.wheel && command.inputs.target && command.inputs.motor,
                "a plan without its required inputs");

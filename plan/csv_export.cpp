@@ -12,6 +12,42 @@ namespace {
 
 std::string FixedOrEmpty(const std::optional<Extended>& value) { return value ? FormatFixed(*value, 3) : ""; }
 
+std::optional<Extended> Metres(const std::optional<Extended>& millimetres) {
+    return millimetres ? std::optional<Extended>(*millimetres / kMillimetresPerMetre) : std::nullopt;
+}
+
+std::string YesNo(const std::optional<bool>& value) {
+    if (!value) return "";
+    return *value ? "yes" : "no";
+}
+
+// What the plan works out for one ratio: model_m_min … nem661.
+std::vector<std::string> RowResults(const PlanRow& row) {
+    return {FixedOrEmpty(Metres(row.modelMmPerMinute)), FixedOrEmpty(row.scaleMph), FixedOrEmpty(row.scaleKmh),
+            FixedOrEmpty(row.percentOfTarget), row.verdict ? std::string(VerdictName(*row.verdict)) : ""};
+}
+
+const std::vector<std::string> kGeometryHeader{"centre_distances_mm", "axle_gear_od_mm", "clears_rail",
+                                               "too_small_for_axle"};
+
+// centre_distances_mm (each stage's, separated by ";") … too_small_for_axle.
+std::vector<std::string> GeometryFields(const TrainGeometry& geometry) {
+    std::string centres;
+    if (geometry.centreDistancesMm) {
+        for (const Extended centre : *geometry.centreDistancesMm) {
+            centres += (centres.empty() ? "" : ";") + FormatFixed(centre, 3);
+        }
+    }
+    const std::optional<AxleGear>& gear = geometry.axleGear;
+    return {centres, gear ? FormatFixed(gear->outsideMm, 3) : "", YesNo(gear ? gear->clearsRail : std::nullopt),
+            YesNo(gear ? gear->tooSmallForAxle : std::nullopt)};
+}
+
+template <typename List>
+void Append(std::vector<std::string>& to, const List& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
 }  // namespace
 
 std::string CsvField(std::string_view text) {
@@ -46,11 +82,35 @@ std::string_view RowKindName(RowKind kind) {
 void AddPlanSection(CsvDocument& document, const Plan& plan) {
     document.AddSection({"kind", "ratio", "model_m_min", "scale_mph", "scale_kmh", "percent_of_target", "nem661"});
     for (const PlanRow& row : plan.rows) {
-        const std::optional<Extended> metres =
-            row.modelMmPerMinute ? std::optional<Extended>(*row.modelMmPerMinute / kMillimetresPerMetre) : std::nullopt;
-        document.AddRow({std::string(RowKindName(row.kind)), FormatFixed(row.ratio, 3), FixedOrEmpty(metres),
-                         FixedOrEmpty(row.scaleMph), FixedOrEmpty(row.scaleKmh), FixedOrEmpty(row.percentOfTarget),
-                         row.verdict ? std::string(VerdictName(*row.verdict)) : ""});
+        std::vector<std::string> fields{std::string(RowKindName(row.kind)), FormatFixed(row.ratio, 3)};
+        Append(fields, RowResults(row));
+        document.AddRow(fields);
+    }
+}
+
+void AddTrainSizesSection(CsvDocument& document, const Plan& plan) {
+    if (!plan.trainGeometry || !plan.inputs.gearing || !plan.inputs.gearing->train) return;
+    std::vector<std::string> header{"train"};
+    Append(header, kGeometryHeader);
+    document.AddSection(header);
+    std::vector<std::string> fields{WriteGearTrain(*plan.inputs.gearing->train)};
+    Append(fields, GeometryFields(*plan.trainGeometry));
+    document.AddRow(fields);
+}
+
+void AddSearchSection(CsvDocument& document, const SearchOutcome& outcome, const GearSizes& sizes) {
+    std::vector<std::string> header{"train",       "stages",    "ratio",     "error_percent",     "same_ratio_trains",
+                                    "model_m_min", "scale_mph", "scale_kmh", "percent_of_target", "nem661"};
+    const bool sized = SizesGiven(sizes);
+    if (sized) Append(header, kGeometryHeader);
+    document.AddSection(header);
+    for (const SearchRow& row : outcome.rows) {
+        std::vector<std::string> fields{WriteGearTrain(row.train), std::to_string(row.train.size()),
+                                        FormatFixed(row.ratio, 3), FormatFixed(row.errorPercent, 3),
+                                        std::to_string(row.sameRatioTrains)};
+        Append(fields, RowResults(row.plan));
+        if (sized) Append(fields, GeometryFields(row.geometry));
+        document.AddRow(fields);
     }
 }
 
@@ -104,12 +164,30 @@ void AddInputsSection(CsvDocument& document, const PlanInputs& inputs) {
         add({Field::Offer, static_cast<int>(i)}, FormatShortest(inputs.offers[i]), ": 1");
     }
     add({Field::SpeedUnit}, std::string(SpeedUnitName(inputs.speedUnit)), "");
+    const GearSizes& sizes = inputs.gearSizes;
+    const auto size = [&](Field field, const std::optional<double>& value) {
+        if (value) number(field, *value, "mm");
+    };
+    size(Field::WormModule, sizes.wormModule);
+    size(Field::WormPitchDiameter, sizes.wormPitchDiameterMm);
+    size(Field::SpurModule, sizes.spurModule);
+    // The clearance always has a value; it is an input worth listing once
+    // there are sizes for it to apply to, or when it was changed.
+    if (SizesGiven(sizes) || sizes.railClearanceMm != kDefaultRailClearanceMm) {
+        number(Field::RailClearance, sizes.railClearanceMm, "mm");
+    }
+    size(Field::AxleDiameter, sizes.axleMm);
+}
+
+void AddPlanSections(CsvDocument& document, const Plan& plan, const PlanInputs& inputs) {
+    AddPlanSection(document, plan);
+    AddInputsSection(document, inputs);
+    AddTrainSizesSection(document, plan);
 }
 
 std::string WritePlanCsv(const Plan& plan, const PlanInputs& inputs) {
     CsvDocument document;
-    AddPlanSection(document, plan);
-    AddInputsSection(document, inputs);
+    AddPlanSections(document, plan, inputs);
     return document.Text();
 }
 

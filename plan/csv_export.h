@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plan/gear_search.h"
 #include "plan/plan.h"
 
 namespace tovrel::plan {
@@ -37,8 +38,23 @@ void AddPlanSection(CsvDocument& document, const Plan& plan);
 // it. Inputs not entered are left out.
 void AddInputsSection(CsvDocument& document, const PlanInputs& inputs);
 
-// The whole document for a plan of these inputs: the plan's section, then the
-// inputs'.
+// The design's gear train as its sizes give it (Plan::trainGeometry), when
+// there is one: "train,centre_distances_mm,axle_gear_od_mm,clears_rail,
+// too_small_for_axle", the centre distances each stage's from the motor,
+// separated by ";"; yes or no, or empty when not known.
+void AddTrainSizesSection(CsvDocument& document, const Plan& plan);
+
+// The gear search's rows, best first: "train,stages,ratio,error_percent,
+// same_ratio_trains,model_m_min,scale_mph,scale_kmh,percent_of_target,
+// nem661" and, when `sizes` (the search's) give any, the train sizes'
+// columns after "train".
+void AddSearchSection(CsvDocument& document, const SearchOutcome& outcome, const GearSizes& sizes);
+
+// The sections of a plan of these inputs: the plan's, the inputs', then the
+// train's sizes when there are any.
+void AddPlanSections(CsvDocument& document, const Plan& plan, const PlanInputs& inputs);
+
+// The whole document of AddPlanSections.
 std::string WritePlanCsv(const Plan& plan, const PlanInputs& inputs);
 
 // The name of a row's kind in files and reports: "ideal", "gearing", "offer".

@@ -308,6 +308,20 @@ MotorAside ReadMotorAside(ObjectReader& top) {
     return aside;
 }
 
+GearSizes ReadGearSizes(ObjectReader& top) {
+    const Json& object = top.Take("gearSizes");
+    if (!object.is_object()) Refuse("gearSizes", "must be an object");
+    ObjectReader fields(object, "gearSizes");
+    GearSizes sizes;
+    sizes.wormModule = fields.NumberOrNull("wormModule");
+    sizes.wormPitchDiameterMm = fields.NumberOrNull("wormPitchDiameterMm");
+    sizes.spurModule = fields.NumberOrNull("spurModule");
+    sizes.railClearanceMm = fields.Number("railClearanceMm");
+    sizes.axleMm = fields.NumberOrNull("axleMm");
+    fields.NothingElse();
+    return sizes;
+}
+
 // A JSON object whose "format" is "tovrel-plan", wherever the key is.
 bool IsDesign(const Json& document) {
     return document.is_object() && document.contains("format") && document["format"] == kFormatName;
@@ -331,6 +345,7 @@ PlanInputs ReadDesign(const Json& document) {
     inputs.offers = ReadOffers(top);
     inputs.speedUnit = top.Unit("speedUnit");
     if (version >= 3) inputs.motorAside = ReadMotorAside(top);
+    if (version >= 4) inputs.gearSizes = ReadGearSizes(top);
     top.NothingElse();
 
     const std::vector<Problem> problems = FindProblems(inputs);
@@ -434,6 +449,12 @@ std::string WriteDesignText(const PlanInputs& inputs) {
                               {"ratedVolts", numberOrNull(inputs.motorAside.ratedVolts)},
                               {"supplyVolts", numberOrNull(inputs.motorAside.supplyVolts)},
                               {"sharePercent", numberOrNull(inputs.motorAside.sharePercent)}};
+    const GearSizes& sizes = inputs.gearSizes;
+    document["gearSizes"] = {{"wormModule", numberOrNull(sizes.wormModule)},
+                             {"wormPitchDiameterMm", numberOrNull(sizes.wormPitchDiameterMm)},
+                             {"spurModule", numberOrNull(sizes.spurModule)},
+                             {"railClearanceMm", sizes.railClearanceMm},
+                             {"axleMm", numberOrNull(sizes.axleMm)}};
     // Texts come from the windows as UTF-8; anything else would stop the writer.
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

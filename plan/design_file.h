@@ -12,7 +12,7 @@ namespace tovrel::plan {
 
 // A design is kept in a JSON file (extension .tovrelplan, MIME type
 // application/x-tovrel-plan):
-//   {"format": "tovrel-plan", "version": 3,
+//   {"format": "tovrel-plan", "version": 4,
 //    "name":    "Jinty 3F 0-6-0T",                              (from version 2)
 //    "notes":   "free text",                                    (from version 2)
 //    "scale":   {"listed": "4mm (1:76.2)"} | {"custom": 80} | null,
@@ -25,7 +25,10 @@ namespace tovrel::plan {
 //    "offers":  [30, 38, 40],
 //    "speedUnit": "mph" | "km/h",
 //    "motorAside": {"topRpm": 9800 | null, "noLoadRpm": …, "ratedVolts": …,    (from version 3)
-//                   "supplyVolts": …, "sharePercent": …}}
+//                   "supplyVolts": …, "sharePercent": …},
+//    "gearSizes": {"wormModule": 0.3 | null, "wormPitchDiameterMm": 5 | null,  (from version 4)
+//                  "spurModule": 0.4 | null, "railClearanceMm": 1,
+//                  "axleMm": 2 | null}}
 // null is an input not entered yet. "format" comes first: the MIME type
 // recognises a design by it.
 //
@@ -38,7 +41,7 @@ namespace tovrel::plan {
 // file.
 
 inline constexpr std::string_view kDesignFileExtension = ".tovrelplan";
-inline constexpr int kDesignFileVersion = 3;  // the version written, and the newest read
+inline constexpr int kDesignFileVersion = 4;  // the version written, and the newest read
 inline constexpr std::size_t kMaxDesignFileBytes = 1024 * 1024;
 
 // Why a design file was refused, as one line: "jinty.tovrelplan:

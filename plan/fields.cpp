@@ -10,7 +10,7 @@ namespace {
 
 // One row for each input: what a design file, tovrel-plan and a person call
 // it. In the order of the enumeration, which a check below holds it to.
-constexpr std::array<FieldNames, 30> kFieldNames{{
+constexpr std::array<FieldNames, 36> kFieldNames{{
     {Field::Name, "name", "--name", "The loco's name"},
     {Field::Notes, "notes", "--notes", "The notes"},
     {Field::Scale, "scale", "--scale", "The scale"},
@@ -38,9 +38,15 @@ constexpr std::array<FieldNames, 30> kFieldNames{{
     {Field::StageDriven, "gearing.train[#].driven", "--train: stage # driven gear", "Stage #'s driven gear"},
     {Field::Offer, "offers[#]", "--ratios: ratio #", "Ratio #"},
     {Field::SpeedUnit, "speedUnit", "", "The unit of scale speeds"},
-    {Field::SearchRatio, "search.ratio", "--search", "The wanted ratio"},
-    {Field::SearchSpurTeeth, "search.teeth", "--teeth", "The spur gear teeth"},
-    {Field::SearchWormTeeth, "search.wormTeeth", "--worm-teeth", "The worm wheel teeth"},
+    {Field::SearchRatio, "search.nearRatio", "--near", "The wanted ratio"},
+    {Field::SearchSpurTeeth, "search.spurTeeth", "--teeth", "The spur gears"},
+    {Field::SearchWormTeeth, "search.wormTeeth", "--worm-teeth", "The worm wheels"},
+    {Field::SearchSpurStages, "search.spurStages", "--spur-stages", "The spur stages"},
+    {Field::WormModule, "gearSizes.wormModule", "--worm-module", "The worm's module"},
+    {Field::WormPitchDiameter, "gearSizes.wormPitchDiameterMm", "--worm-diameter", "The worm's pitch diameter"},
+    {Field::SpurModule, "gearSizes.spurModule", "--spur-module", "The spur gears' module"},
+    {Field::RailClearance, "gearSizes.railClearanceMm", "--rail-clearance", "The rail clearance"},
+    {Field::AxleDiameter, "gearSizes.axleMm", "--axle-mm", "The axle diameter"},
 }};
 
 constexpr bool InEnumerationOrder() {
@@ -116,10 +122,12 @@ std::string ProblemText(const Problem& problem, const NumberStyle& style) {
         case ProblemKind::StageCount:
             return "must have from " + End(problem.limit->min, style) + " to " + End(problem.limit->max, style) +
                    " stages";
-        case ProblemKind::RangeOutside:
-            return "must lie within " + End(problem.limit->min, style) + "-" + End(problem.limit->max, style) + " " +
-                   std::string(problem.limit->unit);
         case ProblemKind::RangeReversed: return "must give the fewest teeth first, as MIN-MAX";
+        case ProblemKind::NoGears: return "must name at least one gear";
+        case ProblemKind::TooManyGears:
+            return "must hold at most " + End(problem.limit->max, style) + " " + std::string(problem.limit->unit) +
+                   " (it has " + FormatGrouped(problem.value, 0, style) + ")";
+        case ProblemKind::NeededForBand: return "is needed for the NEM 661 band (or search near a ratio)";
     }
     return "is wrong";
 }

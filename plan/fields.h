@@ -41,9 +41,15 @@ enum class Field {
     StageDriven,
     Offer,        // index: the ratio on offer
     SpeedUnit,    // the unit scale speeds are shown in
-    SearchRatio,  // the gear search's wanted ratio and tooth ranges
+    SearchRatio,  // the gear search's wanted ratio, tooth sets and spur stages
     SearchSpurTeeth,
     SearchWormTeeth,
+    SearchSpurStages,
+    WormModule,  // the gear sizes
+    WormPitchDiameter,
+    SpurModule,
+    RailClearance,
+    AxleDiameter,
 };
 
 struct FieldRef {
@@ -100,6 +106,10 @@ inline constexpr Limit kWormStarts{1, 8, "starts"};
 inline constexpr Limit kStages{1, 8, "stages"};
 inline constexpr Limit kRatio{0.01, 10000, "", LimitForm::Ratio};
 inline constexpr Limit kCustomScale{1, 1000, "", LimitForm::Scale};
+inline constexpr Limit kModuleMm{0.1, 5, "mm"};
+inline constexpr Limit kWormPitchDiameterMm{1, 100, "mm"};
+inline constexpr Limit kRailClearanceMm{0, 20, "mm"};
+inline constexpr Limit kAxleMm{0.5, 50, "mm"};
 // Lengths of texts, in characters (Unicode code points).
 inline constexpr Limit kNameLength{0, 200, "characters"};
 inline constexpr Limit kNotesLength{0, 10000, "characters"};
@@ -122,8 +132,10 @@ enum class ProblemKind {
     TopSpeedOutOfRange,    // the no-load motor gives `value` rpm at top speed, outside `limit`
     TrainRatioOutOfRange,  // the train comes to `value` : 1, outside `limit`
     StageCount,            // a train with no stages or more than `limit` allows
-    RangeOutside,          // a range of teeth reaching outside `limit`
     RangeReversed,         // a range of teeth written largest first
+    NoGears,               // a list of teeth with nothing in it
+    TooManyGears,          // a set of teeth holding more than `limit`'s max; `value` how many
+    NeededForBand,         // missing, and the search for NEM 661's band needs it
 };
 
 struct Problem {

@@ -72,4 +72,32 @@ std::string WriteGearTrain(const GearTrain& train) {
     return text;
 }
 
+std::optional<TeethSet> ReadTeethSet(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    if (dash != std::string_view::npos) {
+        const std::optional<int> min = ReadCount(text.substr(0, dash));
+        const std::optional<int> max = ReadCount(text.substr(dash + 1));
+        if (!min || !max) return std::nullopt;
+        return TeethRange{*min, *max};
+    }
+    TeethList list;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::optional<int> teeth = ReadCount(text.substr(0, comma));
+        if (!teeth) return std::nullopt;
+        list.push_back(*teeth);
+        if (comma == std::string_view::npos) return list;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+std::string WriteTeethSet(const TeethSet& set) {
+    if (const auto* range = std::get_if<TeethRange>(&set)) {
+        return std::to_string(range->min) + "-" + std::to_string(range->max);
+    }
+    std::string text;
+    for (const int teeth : std::get<TeethList>(set)) text += (text.empty() ? "" : ",") + std::to_string(teeth);
+    return text;
+}
+
 }  // namespace tovrel::plan

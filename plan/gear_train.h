@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "calc/extended.h"
 #include "plan/inputs.h"
@@ -24,5 +26,24 @@ Extended TrainRatio(const GearTrain& train);
 std::optional<GearTrain> ReadGearTrain(std::string_view text);
 
 std::string WriteGearTrain(const GearTrain& train);
+
+// The teeth one kind of gear may have: every count from min to max, or the
+// counts listed (the gears the builder has).
+struct TeethRange {
+    int min;
+    int max;
+    friend bool operator==(const TeethRange&, const TeethRange&) = default;
+};
+using TeethList = std::vector<int>;
+using TeethSet = std::variant<TeethRange, TeethList>;
+
+// A teeth set as typed: a range "10-40" or a list "10,12,15,20,30" (one
+// count alone is a list of one). Spaces around the numbers are allowed.
+// Empty when the text is of neither form; the counts and how many there are
+// are checked later (a count too large to hold reads as the largest int).
+std::optional<TeethSet> ReadTeethSet(std::string_view text);
+
+// "10-40", or the list as it was given: "10,12,15".
+std::string WriteTeethSet(const TeethSet& set);
 
 }  // namespace tovrel::plan

@@ -92,6 +92,20 @@ struct OverallRatio {
 };
 using GearingInput = std::variant<OverallRatio, GearTrain>;
 
+// The sizes of the design's gears, for what fits between the frames and
+// above the rail. Every size but the clearance is optional: what needs one
+// that is not given is not worked out. Millimetres throughout.
+inline constexpr double kDefaultRailClearanceMm = 1.0;
+
+struct GearSizes {
+    std::optional<double> wormModule;                  // the worm and its wheels (axial module)
+    std::optional<double> wormPitchDiameterMm;         // the worm's pitch diameter, d₁
+    std::optional<double> spurModule;                  // the spur gears
+    double railClearanceMm = kDefaultRailClearanceMm;  // wanted between the axle gear and the railhead
+    std::optional<double> axleMm;                      // the driving axle, where the axle gear sits
+    friend bool operator==(const GearSizes&, const GearSizes&) = default;
+};
+
 struct PlanInputs {
     std::optional<ScaleInput> scale;
     std::optional<WheelInput> wheel;
@@ -103,6 +117,7 @@ struct PlanInputs {
     std::string name;                      // the loco, "Jinty 3F 0-6-0T" (UTF-8)
     std::string notes;                     // free text (UTF-8)
     MotorAside motorAside;
+    GearSizes gearSizes;
     friend bool operator==(const PlanInputs&, const PlanInputs&) = default;
 };
 

@@ -84,17 +84,21 @@ Side SideOf(Verdict verdict) {
 }  // namespace
 
 std::vector<RowDecimals> ShownDecimals(const Plan& plan, SpeedUnit unit) {
+    return ShownDecimals(plan.inputs, plan.rows, unit);
+}
+
+std::vector<RowDecimals> ShownDecimals(const ResolvedInputs& inputs, const std::vector<PlanRow>& rows, SpeedUnit unit) {
     constexpr int kFewest = 1;
     std::vector<Extended> ratios;
-    for (const PlanRow& row : plan.rows) ratios.push_back(row.ratio);
+    for (const PlanRow& row : rows) ratios.push_back(row.ratio);
     const int ratioDecimals = RatioDecimals(ratios);
     std::vector<RowDecimals> decimals;
-    decimals.reserve(plan.rows.size());
-    for (const PlanRow& row : plan.rows) {
+    decimals.reserve(rows.size());
+    for (const PlanRow& row : rows) {
         RowDecimals row_decimals{ratioDecimals, kFewest, kFewest};
-        if (row.verdict && plan.inputs.target && plan.inputs.scale) {
-            const ResolvedTarget& target = *plan.inputs.target;
-            const int tolerance = TolerancePercent(plan.inputs.scale->sizeClass);
+        if (row.verdict && inputs.target && inputs.scale) {
+            const ResolvedTarget& target = *inputs.target;
+            const int tolerance = TolerancePercent(inputs.scale->sizeClass);
             // The band in the unit shown: the target, and the class's limit
             // above it, each converted exactly as the plan converts speeds.
             const Extended inGiven = target.InGivenUnit();
@@ -114,6 +118,8 @@ std::vector<RowDecimals> ShownDecimals(const Plan& plan, SpeedUnit unit) {
     return decimals;
 }
 
+PlanRow RatioRow(const ResolvedInputs& inputs, Extended ratio) { return RowMaker(inputs).Row(RowKind::Gearing, ratio); }
+
 Plan ComputePlan(const PlanInputs& inputs) {
     Plan plan;
     plan.inputs = ResolveInputs(inputs);
@@ -132,6 +138,9 @@ Plan ComputePlan(const PlanInputs& inputs) {
         plan.rows.push_back(row);
     }
     plan.curve = Curve(plan.inputs, gearingRow);
+    if (plan.inputs.gearing && plan.inputs.gearing->train && SizesGiven(plan.inputs.gearSizes)) {
+        plan.trainGeometry = MeasureTrain(*plan.inputs.gearing->train, plan.inputs.gearSizes, plan.inputs.modelWheelMm);
+    }
     return plan;
 }
 

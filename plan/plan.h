@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/extended.h"
+#include "plan/gear_sizes.h"
 #include "plan/inputs.h"
 #include "plan/nem661.h"
 #include "plan/resolved_inputs.h"
@@ -53,11 +54,17 @@ struct Plan {
     ResolvedInputs inputs;      // including the problems found, each at its field
     std::vector<PlanRow> rows;  // the ideal (needs the target), the gearing, the offers in order
     std::optional<SpeedCurve> curve;
+    // The gear train's sizes, when the gearing is a train and SizesGiven.
+    std::optional<TrainGeometry> trainGeometry;
 };
 
 // Works out everything the inputs allow. Never throws for any inputs: every
 // value is range-checked before it is used.
 Plan ComputePlan(const PlanInputs& inputs);
+
+// What one more ratio gives with these inputs, as a row of the gearing's
+// kind: the same arithmetic and verdict as the plan's own rows.
+PlanRow RatioRow(const ResolvedInputs& inputs, Extended ratio);
 
 // How many decimals a table shows a row's figures with: the ratios all
 // alike, with as many as it takes for ratios that differ to read apart; the
@@ -70,5 +77,7 @@ struct RowDecimals {
     int percent;
 };
 std::vector<RowDecimals> ShownDecimals(const Plan& plan, SpeedUnit unit);
+// The same for rows worked out from these inputs by RatioRow.
+std::vector<RowDecimals> ShownDecimals(const ResolvedInputs& inputs, const std::vector<PlanRow>& rows, SpeedUnit unit);
 
 }  // namespace tovrel::plan

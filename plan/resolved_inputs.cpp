@@ -160,6 +160,21 @@ class Resolver {
         check(aside.sharePercent, kSharePercent, Field::AsideSharePercent);
     }
 
+    void Sizes(const GearSizes& sizes) {
+        GearSizes& out = out_.gearSizes;
+        const auto check = [&](const std::optional<double>& value, const Limit& limit, Field field,
+                               std::optional<double>& kept) {
+            if (value && Check(*value, limit, {field})) kept = value;
+        };
+        check(sizes.wormModule, kModuleMm, Field::WormModule, out.wormModule);
+        check(sizes.wormPitchDiameterMm, kWormPitchDiameterMm, Field::WormPitchDiameter, out.wormPitchDiameterMm);
+        check(sizes.spurModule, kModuleMm, Field::SpurModule, out.spurModule);
+        if (Check(sizes.railClearanceMm, kRailClearanceMm, {Field::RailClearance})) {
+            out.railClearanceMm = sizes.railClearanceMm;
+        }
+        check(sizes.axleMm, kAxleMm, Field::AxleDiameter, out.axleMm);
+    }
+
     void Offers(const std::vector<double>& offers) {
         for (std::size_t i = 0; i < offers.size(); ++i) {
             if (Check(offers[i], kRatio, {Field::Offer, static_cast<int>(i)})) out_.offers.push_back({i, offers[i]});
@@ -189,6 +204,7 @@ ResolvedInputs ResolveInputs(const PlanInputs& inputs) {
     resolver.Aside(inputs.motorAside);
     if (inputs.gearing) resolver.Gearing(*inputs.gearing);
     resolver.Offers(inputs.offers);
+    resolver.Sizes(inputs.gearSizes);
     return out;
 }
 

@@ -55,6 +55,7 @@ struct ResolvedInputs {
     std::optional<ResolvedMotor> motor;
     std::optional<ResolvedGearing> gearing;
     std::vector<ResolvedOffer> offers;
+    GearSizes gearSizes;  // those in range; one out of range is left out (the clearance: the default)
     std::vector<Problem> problems;
 };
 

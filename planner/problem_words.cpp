@@ -68,23 +68,28 @@ ShownProblem ProblemWords(const plan::Problem& problem, const QStringList& offer
         case Kind::TopSpeedOutOfRange:
             what = TrProblem("gives a top speed of %1 rpm; the top speed %2").arg(value, mustBe());
             break;
-        case Kind::TrainRatioOutOfRange: what = TrProblem("comes to %1 : 1; the overall ratio %2").arg(value, mustBe()); break;
+        case Kind::TrainRatioOutOfRange:
+            what = TrProblem("comes to %1 : 1; the overall ratio %2").arg(value, mustBe());
+            break;
         case Kind::StageCount:
             what = TrProblem("must have from %1 to %2 stages")
                        .arg(End(problem.limit->min, numbers), End(problem.limit->max, numbers));
             break;
-        case Kind::RangeOutside:
-            what = TrProblem("must lie within %1-%2 %3")
-                       .arg(End(problem.limit->min, numbers), End(problem.limit->max, numbers),
-                            UnitWords(problem.limit->unit));
-            break;
         case Kind::RangeReversed: what = TrProblem("must give the fewest teeth first, as MIN-MAX"); break;
+        case Kind::NoGears: what = TrProblem("must name at least one gear"); break;
+        case Kind::TooManyGears:
+            what = TrProblem("must hold at most %1 %2 (it has %3)")
+                       .arg(End(problem.limit->max, numbers), UnitWords(problem.limit->unit),
+                            numbers.Grouped(problem.value, 0));
+            break;
+        case Kind::NeededForBand: what = TrProblem("is needed for the NEM 661 band (or search near a ratio)"); break;
     }
     return {problem.where, TrProblem("%1 %2.").arg(InputName(problem.where, offerTexts), what)};
 }
 
 ShownProblem NotANumber(plan::FieldRef where, const QString& typed) {
-    const QString name = where.field == plan::Field::Offer ? TrProblem("\u201c%1\u201d").arg(typed) : InputName(where, {});
+    const QString name =
+        where.field == plan::Field::Offer ? TrProblem("\u201c%1\u201d").arg(typed) : InputName(where, {});
     return {where, TrProblem("%1 is not a number.").arg(name)};
 }
 

@@ -91,11 +91,12 @@ void SearchPanel::Search() {
         problems.push_back(
             {{plan::Field::SearchRatio}, tr("Type the wanted ratio, or give the inputs for the ideal ratio.")});
     }
-    const plan::SearchRequest request{wanted.value_or(0),
-                                      {ui_->spurMinSpin->value(), ui_->spurMaxSpin->value()},
-                                      {ui_->wormMinSpin->value(), ui_->wormMaxSpin->value()}};
+    const plan::SearchRequest request{
+        wanted.value_or(0), plan::TeethRange{ui_->spurMinSpin->value(), ui_->spurMaxSpin->value()},
+        plan::TeethRange{ui_->wormMinSpin->value(), ui_->wormMaxSpin->value()}, true, std::nullopt};
+    const plan::Plan noPlan = plan::ComputePlan({});
     if (wanted) {
-        for (const plan::Problem& problem : plan::CheckSearch(request)) {
+        for (const plan::Problem& problem : plan::CheckSearch(request, noPlan)) {
             problems.push_back(ProblemWords(problem, {}, numbers_));
         }
     }
@@ -114,11 +115,11 @@ void SearchPanel::Search() {
     MarkField(ui_->wormMaxSpin, worm.join(QLatin1Char('\n')));
     ShowReasons(ui_->searchReason, all);
 
-    results_ = problems.empty() ? plan::SearchGearTrains(request) : std::vector<plan::SearchResult>{};
+    results_ = problems.empty() ? plan::SearchGearTrains(request, noPlan).rows : std::vector<plan::SearchRow>{};
     ShowResults();
     if (problems.empty()) {
         ui_->searchInfo->setText(
-            tr("%1 trains nearest %2 : 1").arg(results_.size()).arg(numbers_.Fixed(request.wantedRatio, 3)));
+            tr("%1 trains nearest %2 : 1").arg(results_.size()).arg(numbers_.Fixed(*request.nearRatio, 3)));
     } else {
         ui_->searchInfo->clear();
     }
@@ -129,7 +130,7 @@ void SearchPanel::ShowResults() {
     list->clearContents();
     list->setRowCount(static_cast<int>(results_.size()));
     for (int row = 0; row < list->rowCount(); ++row) {
-        const plan::SearchResult& result = results_[static_cast<std::size_t>(row)];
+        const plan::SearchRow& result = results_[static_cast<std::size_t>(row)];
         list->setItem(row, kTrain,
                       Cell(ToQString(plan::WriteGearTrain(result.train)), Qt::AlignLeft | Qt::AlignVCenter));
         list->setItem(row, kRatio, Cell(numbers_.Fixed(result.ratio, 3)));

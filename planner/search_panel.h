@@ -45,7 +45,7 @@ class SearchPanel : public QWidget {
     std::unique_ptr<Ui::SearchPanel> ui_;
     LocaleNumbers numbers_;
     std::optional<Extended> ideal_;
-    std::vector<plan::SearchResult> results_;
+    std::vector<plan::SearchRow> results_;
 };
 
 }  // namespace tovrel::planner

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "plan/gear_train.h"
 #include "plan/input_text.h"
 #include "plan/number_text.h"
+#include "plan/plan.h"
 #include "plan/resolved_inputs.h"
 #include "plan/scales.h"
 
@@ -50,14 +52,18 @@ class HelpFormatter : public CLI::Formatter {
 // The options as typed; each is read into its input once the line has parsed.
 struct Typed {
     std::string scale, wheelMm, prototypeWheel, target, motorRpm, noLoad, ratedVolts, volts, share, ratio, train,
-        ratios, search, teeth, wormTeeth, designFile;
+        ratios, near, teeth, wormTeeth, spurStages, wormModule, wormDiameter, spurModule, railClearance, axleMm,
+        designFile;
     bool csv = false;
+    bool search = false;
+    bool noWorm = false;
 };
 
 struct Options {
     CLI::App app{
         "Plans a model locomotive's gearing: the ideal ratio for a scale top speed, what a gear\n"
-        "train and the ratios on offer give, whether each meets NEM 661, and gear trains near a ratio.",
+        "train and the ratios on offer give, whether each meets NEM 661, whether its gears clear\n"
+        "the rail, and gear trains within NEM 661's band or near a ratio.",
         "tovrel-plan"};
     Typed typed;
     CLI::Option* scale;
@@ -72,7 +78,15 @@ struct Options {
     CLI::Option* ratio;
     CLI::Option* train;
     CLI::Option* ratios;
+    CLI::Option* wormModule;
+    CLI::Option* wormDiameter;
+    CLI::Option* spurModule;
+    CLI::Option* railClearance;
+    CLI::Option* axleMm;
     CLI::Option* search;
+    CLI::Option* near;
+    CLI::Option* spurStages;
+    CLI::Option* noWorm;
     CLI::Option* teeth;
     CLI::Option* wormTeeth;
     CLI::Option* designFile;
@@ -100,21 +114,34 @@ struct Options {
         train = add("--train", t.train, "STAGES",
                     "or a gear train: w1:38,12:24 (driver:driven from the motor; w: a worm's starts)");
         ratios = add("--ratios", t.ratios, "R,R,...", "ratios on offer, as n : 1 each: 30,38,40");
-        search = add("--search", t.search, "R", "list gear trains near this ratio instead of the plan");
-        teeth = add("--teeth", t.teeth, "MIN-MAX", "spur gears for --search, MIN-MAX teeth (default 10-40)");
-        wormTeeth =
-            add("--worm-teeth", t.wormTeeth, "MIN-MAX", "worm wheels for --search, MIN-MAX teeth (default 10-60)");
+        wormModule = add("--worm-module", t.wormModule, "M", "the worm set's module, mm");
+        wormDiameter = add("--worm-diameter", t.wormDiameter, "D", "the worm's pitch diameter, mm");
+        spurModule = add("--spur-module", t.spurModule, "M", "the spur gears' module, mm");
+        railClearance = add("--rail-clearance", t.railClearance, "C",
+                            "the room wanted between the axle gear and the railhead, mm (default 1)");
+        axleMm = add("--axle-mm", t.axleMm, "D", "the driving axle's diameter, mm");
+        search = app.add_flag("--search", t.search, "after the plan, list gear trains for its NEM 661 band");
+        near = add("--near", t.near, "R", "or list gear trains near this ratio n : 1");
+        spurStages = add("--spur-stages", t.spurStages, "N",
+                         "the most spur stages: after the worm 0-2 (default 1), without one 1-3 (default 2)");
+        noWorm = app.add_flag("--no-worm", t.noWorm, "search spur gears only");
+        teeth = add("--teeth", t.teeth, "SET", "the spur gears to search: 10-40 (the default) or 10,12,15,20,30");
+        wormTeeth = add("--worm-teeth", t.wormTeeth, "SET", "the worm wheels to search: 10-60 (the default) or a list");
         app.add_flag("--csv", t.csv, "write comma-separated values instead of a table");
 
         wheelMm->excludes(prototypeWheel);
         motorRpm->excludes(noLoad)->excludes(ratedVolts)->excludes(volts)->excludes(share);
         ratio->excludes(train);
-        teeth->needs(search);
-        wormTeeth->needs(search);
+        search->excludes(near);
+        noWorm->excludes(wormTeeth);
 
         app.footer("\n" + ScaleList() +
                    "\nA motor given by --no-load turns at no-load × volts ÷ rated volts × share at top speed:\n"
                    "motor speed taken as proportional to voltage.\n\n"
+                   "The search writes trains from the motor: a worm (1 or 2 starts) then reducing spur\n"
+                   "stages, or spur stages alone with --no-worm. Sets of teeth hold from 5 to 200 teeth;\n"
+                   "at most 60 worm wheels and 60 spur gears (40 with two spur stages after a worm, 30\n"
+                   "with three spur stages).\n\n"
                    "Exit status: 0 on success, 2 for a bad option, input or design file.\n");
         app.formatter(std::make_shared<HelpFormatter>());
         app.get_formatter()->column_width(26);
@@ -140,25 +167,10 @@ ScaleInput ReadScale(CLI::Option* option, const std::string& text) {
     Refuse(option->get_name(), Quoted(text) + " names more than one scale: give " + choices);
 }
 
-TeethRange ReadRange(CLI::Option* option, const std::string& text) {
-    const std::size_t dash = text.find('-');
-    const auto part = [&](std::string_view digits) -> std::optional<int> {
-        while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
-        while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
-        if (digits.empty() || digits.size() > 6) return std::nullopt;
-        int value = 0;
-        for (const char c : digits) {
-            if (c < '0' || c > '9') return std::nullopt;
-            value = value * 10 + (c - '0');
-        }
-        return value;
-    };
-    if (dash != std::string::npos) {
-        const std::optional<int> min = part(std::string_view(text).substr(0, dash));
-        const std::optional<int> max = part(std::string_view(text).substr(dash + 1));
-        if (min && max) return {*min, *max};
-    }
-    Refuse(option->get_name(), Quoted(text) + " is not a range of teeth written MIN-MAX, like 10-40");
+TeethSet ReadTeeth(CLI::Option* option, const std::string& text) {
+    const std::optional<TeethSet> set = ReadTeethSet(text);
+    if (!set) Refuse(option->get_name(), Quoted(text) + " is not a range of teeth like 10-40 nor a list like 10,12,15");
+    return *set;
 }
 
 std::vector<double> ReadRatioList(CLI::Option* option, const std::string& text) {
@@ -270,13 +282,59 @@ void ApplyOptions(Options& options, PlanInputs& inputs, Sources& sources) {
         inputs.offers = ReadRatioList(options.ratios, t.ratios);
         sources.Set(Field::Offer);
     }
+    GearSizes& sizes = inputs.gearSizes;
+    const auto size = [&](CLI::Option* option, const std::string& text, Field field, auto&& assign) {
+        if (!*option) return;
+        assign(Number(option, text));
+        sources.Set(field);
+    };
+    size(options.wormModule, t.wormModule, Field::WormModule, [&](double v) { sizes.wormModule = v; });
+    size(options.wormDiameter, t.wormDiameter, Field::WormPitchDiameter,
+         [&](double v) { sizes.wormPitchDiameterMm = v; });
+    size(options.spurModule, t.spurModule, Field::SpurModule, [&](double v) { sizes.spurModule = v; });
+    size(options.railClearance, t.railClearance, Field::RailClearance, [&](double v) { sizes.railClearanceMm = v; });
+    size(options.axleMm, t.axleMm, Field::AxleDiameter, [&](double v) { sizes.axleMm = v; });
 }
 
-void RequireInputs(const PlanInputs& inputs) {
-    if (!inputs.scale) throw OptionError("no scale: give --scale");
-    if (!inputs.wheel) throw OptionError("no driving wheel: give --wheel-mm or --prototype-wheel");
-    if (!inputs.target) throw OptionError("no target speed: give --target");
-    if (!inputs.motor) throw OptionError("no motor: give --motor-rpm, or --no-load and --rated-volts");
+// What the plan needs that is not given, as "no scale: give --scale".
+std::vector<std::string> MissingInputs(const PlanInputs& inputs) {
+    std::vector<std::string> missing;
+    if (!inputs.scale) missing.emplace_back("no scale: give --scale");
+    if (!inputs.wheel) missing.emplace_back("no driving wheel: give --wheel-mm or --prototype-wheel");
+    if (!inputs.target) missing.emplace_back("no target speed: give --target");
+    if (!inputs.motor) missing.emplace_back("no motor: give --motor-rpm, or --no-load and --rated-volts");
+    return missing;
+}
+
+// The search asked for, checked against the plan it ranks by.
+SearchRequest ReadSearch(Options& options, const PlanInputs& inputs) {
+    const Typed& t = options.typed;
+    for (CLI::Option* option : {options.spurStages, options.noWorm, options.teeth, options.wormTeeth}) {
+        if (*option && !*options.search && !*options.near) {
+            Refuse(option->get_name(), "goes with --search or --near");
+        }
+    }
+    SearchRequest request;
+    if (*options.near) request.nearRatio = Number(options.near, t.near);
+    request.worm = !t.noWorm;
+    if (*options.spurStages) {
+        const double stages = Number(options.spurStages, t.spurStages);
+        if (stages != std::floor(stages) || std::fabs(stages) > 100) {
+            Refuse("--spur-stages", Quoted(t.spurStages) + " is not a number of stages");
+        }
+        request.spurStages = static_cast<int>(stages);
+    }
+    if (*options.teeth) request.spurTeeth = ReadTeeth(options.teeth, t.teeth);
+    if (*options.wormTeeth) request.wormTeeth = ReadTeeth(options.wormTeeth, t.wormTeeth);
+
+    const std::vector<Problem> problems = CheckSearch(request, ComputePlan(inputs));
+    if (problems.empty()) return request;
+    if (problems.front().kind == ProblemKind::NeededForBand) {
+        std::string message = "--search: the NEM 661 band needs the plan's inputs";
+        for (const std::string& missing : MissingInputs(inputs)) message += "; " + missing;
+        throw OptionError(message + "; or search near a ratio with --near R");
+    }
+    throw OptionError(OptionMessage(problems.front()));
 }
 
 }  // namespace
@@ -297,6 +355,12 @@ PlanCommand ReadCommandLine(const std::vector<std::string>& arguments, const Des
 
     PlanCommand command;
     command.csv = options.typed.csv;
+    // --search took a ratio before it searched the band; the ratio now lands
+    // where a design file's name goes.
+    if (*options.search && *options.designFile && ReadGroupedNumber(options.typed.designFile)) {
+        Refuse("--search", "takes no ratio: it lists trains for the plan's NEM 661 band; to list trains near " +
+                               options.typed.designFile + " : 1, give --near " + options.typed.designFile);
+    }
     if (*options.designFile) {
         command.designFile = options.typed.designFile;
         command.inputs = readDesign(options.typed.designFile);
@@ -315,17 +379,13 @@ PlanCommand ReadCommandLine(const std::vector<std::string>& arguments, const Des
                           ProblemText(problem));
     }
 
-    if (*options.search) {
-        SearchRequest request{Number(options.search, options.typed.search)};
-        if (*options.teeth) request.spurTeeth = ReadRange(options.teeth, options.typed.teeth);
-        if (*options.wormTeeth) request.wormTeeth = ReadRange(options.wormTeeth, options.typed.wormTeeth);
-        const std::vector<Problem> searchProblems = CheckSearch(request);
-        if (!searchProblems.empty()) {
-            throw OptionError(OptionMessage(searchProblems.front()));
-        }
-        command.search = request;
-    } else {
-        RequireInputs(command.inputs);
+    const std::vector<std::string> missing = MissingInputs(command.inputs);
+    if (*options.search || *options.near || *options.spurStages || *options.noWorm || *options.teeth ||
+        *options.wormTeeth) {
+        command.search = ReadSearch(options, command.inputs);
+        command.plan = missing.empty();
+    } else if (!missing.empty()) {
+        throw OptionError(missing.front());
     }
     return command;
 }

@@ -24,15 +24,16 @@ struct PlanCommand {
     std::optional<std::string> designFile;
     PlanInputs inputs;  // the design file's, each option overriding its input; checked
     bool csv = false;
-    std::optional<SearchRequest> search;  // --search: these instead of the plan
+    bool plan = true;                     // the plan is shown: false for a search without the plan's inputs
+    std::optional<SearchRequest> search;  // --search or --near: the trains after the plan
 };
 
 using DesignReader = std::function<PlanInputs(const std::string& path)>;
 
 // Reads tovrel-plan's command line (arguments[0] is the program's name).
 // The design file, if one is named, is read through readDesign, whose
-// DesignFileError passes through. Without --search, scale, wheel, target
-// and motor must be given. Throws OptionError.
+// DesignFileError passes through. Scale, wheel, target and motor must be
+// given, but for a search near a ratio (--near). Throws OptionError.
 PlanCommand ReadCommandLine(const std::vector<std::string>& arguments, const DesignReader& readDesign);
 
 }  // namespace tovrel::plan::cli

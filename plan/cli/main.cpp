@@ -10,6 +10,7 @@
 
 #include "plan/cli/command_line.h"
 #include "plan/cli/report.h"
+#include "plan/cli/search_table.h"
 #include "plan/csv_export.h"
 #include "plan/design_file.h"
 #include "plan/gear_search.h"
@@ -29,12 +30,18 @@ std::string Output(const tovrel::plan::cli::PlanCommand& command) {
     using namespace tovrel::plan;
     using namespace tovrel::plan::cli;
     if (command.helpText) return *command.helpText;
-    if (command.search) {
-        const std::vector<SearchResult> results = SearchGearTrains(*command.search);
-        return command.csv ? WriteSearchCsv(results) : WriteSearchTable(*command.search, results);
-    }
     const Plan plan = ComputePlan(command.inputs);
-    return command.csv ? WritePlanCsv(plan, command.inputs) : WritePlanTable(command.inputs, plan);
+    if (!command.search) return command.csv ? WritePlanCsv(plan, command.inputs) : WritePlanTable(command.inputs, plan);
+
+    const SearchOutcome outcome = SearchGearTrains(*command.search, plan);
+    if (command.csv) {
+        CsvDocument document;
+        if (command.plan) AddPlanSections(document, plan, command.inputs);
+        AddSearchSection(document, outcome, plan.inputs.gearSizes);
+        return document.Text();
+    }
+    const std::string table = WriteSearchTable(*command.search, plan, command.inputs.speedUnit, outcome);
+    return command.plan ? WritePlanTable(command.inputs, plan) + "\n" + table : table;
 }
 
 }  // namespace

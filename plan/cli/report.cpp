@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "calc/drive_units.h"
+#include "plan/cli/search_table.h"
 #include "plan/cli/text_table.h"
 #include "plan/csv_export.h"
 #include "plan/gear_train.h"
@@ -55,6 +56,19 @@ std::string MotorLines(const PlanInputs& inputs, const ResolvedMotor& motor) {
                 " rpm no-load at " + FormatTrimmed(noLoad->ratedVolts, 2) + " V, on " +
                 FormatTrimmed(*motor.supplyVolts, 2) + " V\n           (" + std::string(kProportional) + ")";
     }
+    return line;
+}
+
+std::string SizesLine(const GearSizes& sizes) {
+    std::vector<std::string> parts;
+    const auto mm = [](double value) { return FormatTrimmed(value, 3) + " mm"; };
+    if (sizes.wormModule) parts.push_back("worm module " + FormatTrimmed(*sizes.wormModule, 3));
+    if (sizes.wormPitchDiameterMm) parts.push_back("worm pitch diameter " + mm(*sizes.wormPitchDiameterMm));
+    if (sizes.spurModule) parts.push_back("spur module " + FormatTrimmed(*sizes.spurModule, 3));
+    parts.push_back("rail clearance " + mm(sizes.railClearanceMm));
+    if (sizes.axleMm) parts.push_back("axle " + mm(*sizes.axleMm));
+    std::string line;
+    for (const std::string& part : parts) line += (line.empty() ? "" : ", ") + part;
     return line;
 }
 
@@ -128,34 +142,12 @@ std::string WritePlanTable(const PlanInputs& inputs, const Plan& plan) {
     line("Target", resolved.target ? TargetLine(*resolved.target) : "-");
     line("Motor", resolved.motor ? MotorLines(inputs, *resolved.motor) : "-");
     line("Gearing", resolved.gearing ? GearingLine(*resolved.gearing) : "none given");
+    if (SizesGiven(resolved.gearSizes)) {
+        line("Gear sizes", SizesLine(resolved.gearSizes));
+        if (plan.trainGeometry) line("Train", TrainSizesText(*plan.trainGeometry));
+    }
     text += "\n" + RowsTable(plan);
     if (plan.curve) text += "\n" + CurveTable(*plan.curve, resolved.gearing->ratio);
-    return text;
-}
-
-std::string WriteSearchTable(const SearchRequest& request, const std::vector<SearchResult>& results) {
-    const auto range = [](const TeethRange& teeth) {
-        return std::to_string(teeth.min) + "-" + std::to_string(teeth.max) + " teeth";
-    };
-    std::string text = "Gear trains near " + RatioText(request.wantedRatio, 3) +
-                       ": a worm (1 or 2 starts, worm wheel " + range(request.wormTeeth) + "), or spur gears (" +
-                       range(request.spurTeeth) + ") then a worm.\n" +
-                       "Written driver:driven per stage from the motor; w marks a worm's starts.\n\n";
-    TextTable table("LRRR");
-    table.AddRow({"train", "stages", "ratio", "error %"});
-    for (const SearchResult& result : results) {
-        table.AddRow({WriteGearTrain(result.train), std::to_string(result.train.size()), FormatFixed(result.ratio, 3),
-                      FormatSignedFixed(result.errorPercent, 3)});
-    }
-    return text + table.Text();
-}
-
-std::string WriteSearchCsv(const std::vector<SearchResult>& results) {
-    std::string text = "stages,ratio,error_percent,trains\n";
-    for (const SearchResult& result : results) {
-        text += std::to_string(result.train.size()) + "," + FormatFixed(result.ratio, 3) + "," +
-                FormatFixed(result.errorPercent, 3) + "," + CsvField(WriteGearTrain(result.train)) + "\n";
-    }
     return text;
 }
 

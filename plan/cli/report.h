@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "plan/gear_search.h"
 #include "plan/plan.h"
 
 namespace tovrel::plan::cli {
@@ -14,9 +13,6 @@ namespace tovrel::plan::cli {
 // ratios and the speed curve, for reading on a terminal. `inputs` are the
 // ones the plan was computed from.
 std::string WritePlanTable(const PlanInputs& inputs, const Plan& plan);
-
-std::string WriteSearchTable(const SearchRequest& request, const std::vector<SearchResult>& results);
-std::string WriteSearchCsv(const std::vector<SearchResult>& results);
 
 // A text typed by the user as one line a terminal shows as it is: line
 // breaks and tabs as spaces, other control characters escaped ("\x1B").

@@ -159,6 +159,11 @@ TEST(PlanOptions, OptionsOverrideTheDesignFileOneInputAtATime) {
         {{"--scale", "S"}, [](PlanInputs& in) { in.scale = Listed("S (1:64)"); }},
         {{"--target", "50mph"}, [](PlanInputs& in) { in.target = TargetInput{50, SpeedUnit::Mph}; }},
         {{"--ratios", "26"}, [](PlanInputs& in) { in.offers = {26}; }},
+        {{"--worm-module", "0.3"}, [](PlanInputs& in) { in.gearSizes.wormModule = 0.3; }},
+        {{"--worm-diameter", "5"}, [](PlanInputs& in) { in.gearSizes.wormPitchDiameterMm = 5; }},
+        {{"--spur-module", "0.4"}, [](PlanInputs& in) { in.gearSizes.spurModule = 0.4; }},
+        {{"--rail-clearance", "0.5"}, [](PlanInputs& in) { in.gearSizes.railClearanceMm = 0.5; }},
+        {{"--axle-mm", "2"}, [](PlanInputs& in) { in.gearSizes.axleMm = 2; }},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -171,13 +176,26 @@ TEST(PlanOptions, OptionsOverrideTheDesignFileOneInputAtATime) {
     }
 }
 
-TEST(PlanOptions, SearchNeedsNoPlanInputs) {
+TEST(PlanOptions, ASearchNearARatioNeedsNoPlanInputs) {
     const PlanCommand command =
-        Read({"tovrel-plan", "--search", "26.7", "--teeth", "12-30", "--worm-teeth", "20 - 40", "--csv"});
+        Read({"tovrel-plan", "--near", "26.7", "--teeth", "12-30", "--worm-teeth", "20 - 40", "--csv"});
     ASSERT_TRUE(command.search.has_value());
-    EXPECT_EQ(*command.search, (SearchRequest{26.7, {12, 30}, {20, 40}}));
+    EXPECT_EQ(*command.search, (SearchRequest{26.7, TeethRange{12, 30}, TeethRange{20, 40}, true, std::nullopt}));
     EXPECT_TRUE(command.csv);
-    EXPECT_EQ(Read({"tovrel-plan", "--search", "38"}).search, (SearchRequest{38, {10, 40}, {10, 60}}));
+    EXPECT_FALSE(command.plan);  // nothing to plan with
+    EXPECT_EQ(Read({"tovrel-plan", "--near", "38"}).search,
+              (SearchRequest{38, TeethRange{10, 40}, TeethRange{10, 60}, true, std::nullopt}));
+    EXPECT_EQ(Read({"tovrel-plan", "--near", "4", "--no-worm", "--spur-stages", "3", "--teeth", "10,12,15"}).search,
+              (SearchRequest{4, TeethList{10, 12, 15}, TeethRange{10, 60}, false, 3}));
+}
+
+TEST(PlanOptions, TheBandSearchFollowsThePlan) {
+    const PlanCommand command = Read(With(kWorkedExample, {"--search", "--spur-stages", "0"}));
+    ASSERT_TRUE(command.search.has_value());
+    EXPECT_EQ(*command.search, (SearchRequest{std::nullopt, TeethRange{10, 40}, TeethRange{10, 60}, true, 0}));
+    EXPECT_TRUE(command.plan);
+    // Near a ratio with the plan's inputs, the plan is shown too.
+    EXPECT_TRUE(Read(With(kWorkedExample, {"--near", "30"})).plan);
 }
 
 TEST(PlanOptions, HelpListsEveryScale) {
@@ -188,8 +206,10 @@ TEST(PlanOptions, HelpListsEveryScale) {
         EXPECT_NE(command.helpText->find(ListedScaleLabel(i)), std::string::npos) << tovrel::kScales[i].text;
     }
     for (const char* option :
-         {"--scale", "--wheel-mm", "--prototype-wheel", "--target", "--motor-rpm", "--no-load", "--rated-volts",
-          "--volts", "--share", "--ratio", "--train", "--ratios", "--search", "--teeth", "--worm-teeth", "--csv"}) {
+         {"--scale",       "--wheel-mm",      "--prototype-wheel", "--target",         "--motor-rpm", "--no-load",
+          "--rated-volts", "--volts",         "--share",           "--ratio",          "--train",     "--ratios",
+          "--search",      "--near",          "--spur-stages",     "--no-worm",        "--teeth",     "--worm-teeth",
+          "--worm-module", "--worm-diameter", "--spur-module",     "--rail-clearance", "--axle-mm",   "--csv"}) {
         EXPECT_NE(command.helpText->find(option), std::string::npos) << option;
     }
 }
@@ -209,7 +229,10 @@ TEST(PlanOptions, BadOptionsSayWhatIsWrong) {
         {With(kWorkedExample, {"--ratio", "30"}), "--ratio: At Most 1 required but received 2"},
         {With(noGearing, {"--ratio", "30", "--train", "w1:30"}), "--ratio excludes --train"},
         {With(noMotor, {"--motor-rpm", "1", "--volts", "12"}), "--motor-rpm excludes --volts"},
-        {{"tovrel-plan", "--teeth", "10-40"}, "--teeth requires --search"},
+        {{"tovrel-plan", "--teeth", "10-40"}, "--teeth: goes with --search or --near"},
+        {{"tovrel-plan", "--no-worm"}, "--no-worm: goes with --search or --near"},
+        {{"tovrel-plan", "--search", "--near", "20"}, "--search excludes --near"},
+        {{"tovrel-plan", "--near", "20", "--no-worm", "--worm-teeth", "10-20"}, "--no-worm excludes --worm-teeth"},
         {{"tovrel-plan", "--scale", "H1"}, "--scale: \"H1\" is not a listed scale (see --help) nor 1:X"},
         {{"tovrel-plan", "--scale", "o"}, "--scale: \"o\" names more than one scale: give O (1:48) or O (1:45)"},
         {{"tovrel-plan", "--scale", "1:x"}, "--scale: \"x\" is not a number"},
@@ -221,10 +244,28 @@ TEST(PlanOptions, BadOptionsSayWhatIsWrong) {
         {{"tovrel-plan", "--train", "w1:38;12:24"},
          "--train: \"w1:38;12:24\" is not a gear train written driver:driven per stage, like w1:38 or w1:38,12:24"},
         {{"tovrel-plan", "--ratios", "30,,40"}, "--ratios: \"30,,40\" is not a list of ratios like 30,38,40"},
-        {{"tovrel-plan", "--search", "20", "--teeth", "10"},
-         "--teeth: \"10\" is not a range of teeth written MIN-MAX, like 10-40"},
-        {{"tovrel-plan", "--search", "20", "--worm-teeth", "0-60"}, "--worm-teeth: must lie within 1-500 teeth"},
-        {{"tovrel-plan", "--search", "20000"}, "--search: must be from 0.01 : 1 to 10,000 : 1"},
+        {{"tovrel-plan", "--near", "20", "--teeth", "10-"},
+         "--teeth: \"10-\" is not a range of teeth like 10-40 nor a list like 10,12,15"},
+        {{"tovrel-plan", "--near", "20", "--worm-teeth", "0-60"}, "--worm-teeth: must be from 5 to 200 teeth"},
+        {{"tovrel-plan", "--near", "20", "--worm-teeth", "60-10"},
+         "--worm-teeth: must give the fewest teeth first, as MIN-MAX"},
+        {{"tovrel-plan", "--near", "20000"}, "--near: must be from 0.01 : 1 to 10,000 : 1"},
+        {{"tovrel-plan", "--near", "20", "--spur-stages", "3"}, "--spur-stages: must be from 0 to 2 after a worm"},
+        {{"tovrel-plan", "--near", "20", "--no-worm", "--spur-stages", "0"},
+         "--spur-stages: must be from 1 to 3 without a worm"},
+        {{"tovrel-plan", "--near", "20", "--spur-stages", "1.5"}, "--spur-stages: \"1.5\" is not a number of stages"},
+        {{"tovrel-plan", "--near", "20", "--no-worm", "--spur-stages", "3", "--teeth", "10-41"},
+         "--teeth: must hold at most 30 gears with three spur stages (it has 32)"},
+        {{"tovrel-plan", "--near", "20", "--worm-teeth", "5-70"}, "--worm-teeth: must hold at most 60 worm wheels (it has 66)"},
+        {{"tovrel-plan", "--search", "26.7"},
+         "--search: takes no ratio: it lists trains for the plan's NEM 661 band; to list trains near 26.7 : 1, "
+         "give --near 26.7"},
+        {{"tovrel-plan", "--search", "--scale", "4mm"},
+         "--search: the NEM 661 band needs the plan's inputs; no driving wheel: give --wheel-mm or "
+         "--prototype-wheel; no target speed: give --target; no motor: give --motor-rpm, or --no-load and "
+         "--rated-volts; or search near a ratio with --near R"},
+        {With(kWorkedExample, {"--worm-module", "0"}), "--worm-module: must be from 0.1 to 5 mm"},
+        {With(kWorkedExample, {"--rail-clearance", "21"}), "--rail-clearance: must be from 0 to 20 mm"},
         {{"tovrel-plan", "--target", "1\x01mph"}, "--target: \"1\\x01mph\" is not a speed like 60mph or 96kmh"},
         // Out of range, named by the option.
         {With(noMotor, {"--no-load", "0", "--rated-volts", "12"}), "--no-load: must be from 1 to 200,000 rpm"},

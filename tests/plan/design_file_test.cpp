@@ -39,6 +39,10 @@ std::vector<PlanInputs> Designs() {
     PlanInputs aside = WorkedExampleNoLoad();
     aside.motorAside = MotorAside{9800, std::nullopt, std::nullopt, 9.5, std::nullopt};
     designs.push_back(aside);
+    PlanInputs sized = WorkedExample();
+    sized.gearing = GearTrain{{1, 26, true}, {12, 20, false}};
+    sized.gearSizes = GearSizes{0.3, 5, 0.4, 0.5, 2};
+    designs.push_back(sized);
     PlanInputs longest;
     for (int i = 0; i < 200; ++i) longest.name += "\u00E9";
     longest.notes = std::string(10000, 'n');
@@ -57,7 +61,7 @@ TEST(DesignFile, EveryDesignReadsBackAsItWasWritten) {
 TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     EXPECT_EQ(WriteDesignText(WorkedExampleNoLoad()), R"json({
   "format": "tovrel-plan",
-  "version": 3,
+  "version": 4,
   "name": "",
   "notes": "",
   "scale": {
@@ -88,12 +92,19 @@ TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     "ratedVolts": null,
     "supplyVolts": null,
     "sharePercent": null
+  },
+  "gearSizes": {
+    "wormModule": null,
+    "wormPitchDiameterMm": null,
+    "spurModule": null,
+    "railClearanceMm": 1.0,
+    "axleMm": null
   }
 }
 )json");
     EXPECT_EQ(WriteDesignText(PlanInputs{}), R"json({
   "format": "tovrel-plan",
-  "version": 3,
+  "version": 4,
   "name": "",
   "notes": "",
   "scale": null,
@@ -109,6 +120,13 @@ TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     "ratedVolts": null,
     "supplyVolts": null,
     "sharePercent": null
+  },
+  "gearSizes": {
+    "wormModule": null,
+    "wormPitchDiameterMm": null,
+    "spurModule": null,
+    "railClearanceMm": 1.0,
+    "axleMm": null
   }
 }
 )json");
@@ -125,14 +143,15 @@ TEST(DesignFile, SavedAndReadThroughTheFileSystem) {
 
 // A design as written, with one part replaced.
 std::string Design(const std::string& from, const std::string& to) {
-    std::string text = R"json({"format": "tovrel-plan", "version": 3, "name": "Jinty", "notes": "",
+    std::string text = R"json({"format": "tovrel-plan", "version": 4, "name": "Jinty", "notes": "",
  "scale": {"listed": "4mm (1:76.2)"},
  "wheel": {"prototypeFeet": 4, "prototypeInches": 7},
  "target": {"value": 60, "unit": "mph"},
  "motor": {"noLoadRpm": 9800, "ratedVolts": 12, "supplyVolts": null, "sharePercent": 75},
  "gearing": {"train": [{"driver": 1, "driven": 38, "worm": true}, {"driver": 12, "driven": 24, "worm": false}]},
  "offers": [30, 38, 40],
- "speedUnit": "mph", "motorAside": {"topRpm": null, "noLoadRpm": null, "ratedVolts": null, "supplyVolts": null, "sharePercent": null}})json";
+ "speedUnit": "mph", "motorAside": {"topRpm": null, "noLoadRpm": null, "ratedVolts": null, "supplyVolts": null, "sharePercent": null},
+ "gearSizes": {"wormModule": 0.3, "wormPitchDiameterMm": 5, "spurModule": null, "railClearanceMm": 1, "axleMm": null}})json";
     if (from.empty()) return text;
     const std::size_t at = text.find(from);
     if (at == std::string::npos) throw std::invalid_argument("not in the design: " + from);
@@ -144,6 +163,7 @@ TEST(DesignFile, TheSampleDesignReads) {
     expected.gearing = GearTrain{{1, 38, true}, {12, 24, false}};
     expected.offers = {30, 38, 40};
     expected.name = "Jinty";
+    expected.gearSizes = GearSizes{0.3, 5, std::nullopt, 1, std::nullopt};
     EXPECT_EQ(ReadDesignText(Design("", ""), "jinty.tovrelplan"), expected);
     // Keys in any order, whole numbers written with a point, a byte-order mark first.
     const std::string reordered = Design(R"("value": 60, "unit": "mph"})", R"("unit": "mph", "value": 60.0})");
@@ -151,7 +171,7 @@ TEST(DesignFile, TheSampleDesignReads) {
     EXPECT_EQ(ReadDesignText("\xEF\xBB\xBF" + Design("", ""), "x"), expected);
     // Undamaged, a design reads whichever key comes first.
     const std::string formatSecond =
-        Design(R"("format": "tovrel-plan", "version": 3,)", R"("version": 3, "format": "tovrel-plan",)");
+        Design(R"("format": "tovrel-plan", "version": 4,)", R"("version": 4, "format": "tovrel-plan",)");
     EXPECT_EQ(ReadDesignText(formatSecond, "x"), expected);
 }
 
@@ -185,7 +205,7 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
          "is not valid JSON (line 2, column 28): invalid literal"},
         {Design("\"offers\": [30, 38, 40]", "\"offers\": [30, 38, 40,]"),
          "is not valid JSON (line 7, column 24): unexpected ']'; expected '[', '{', or a literal"},
-        {Design("", "") + " {}", "is not valid JSON (line 8, column 136): unexpected '{'; expected end of input"},
+        {Design("", "") + " {}", "is not valid JSON (line 9, column 120): unexpected '{'; expected end of input"},
         {Design("\"mph\"}", "\"m\xFFph\"}"),
          "is not valid JSON (line 4, column 36): invalid string: ill-formed UTF-8 byte"},
         {Design("9800", "1e400"), "is not valid JSON: a number is too large"},
@@ -194,22 +214,23 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {Design("\"ratedVolts\": 12", "\"ratedVolts\": 12, \"ratedVolts\": 12"),
          "the key \"ratedVolts\" appears twice in one object"},
         // Not this version.
-        {Design("\"version\": 3", "\"version\": 4"), "written by a newer Tovrel (version 4); this one reads up to 3"},
-        {Design("\"version\": 3", "\"version\": 4.0"),
-         "written by a newer Tovrel (version 4.0); this one reads up to 3"},
-        {Design("\"version\": 3", "\"version\": 1000000"),
-         "written by a newer Tovrel (version 1000000); this one reads up to 3"},
-        {Design("\"version\": 3", "\"version\": \"2\""), "version: is not a known version (\"2\")"},
-        {Design("\"version\": 3", "\"version\": 0"), "version: is not a known version (0)"},
-        {Design("\"version\": 3", "\"version\": -1"), "version: is not a known version (-1)"},
-        {Design("\"version\": 3", "\"version\": 1.5"), "version: is not a known version (1.5)"},
-        {Design("\"version\": 3", "\"version\": null"), "version: is not a known version (null)"},
-        {Design("\"version\": 3,", ""), "version: is missing"},
+        {Design("\"version\": 4", "\"version\": 5"), "written by a newer Tovrel (version 5); this one reads up to 4"},
+        {Design("\"version\": 4", "\"version\": 5.0"),
+         "written by a newer Tovrel (version 5.0); this one reads up to 4"},
+        {Design("\"version\": 4", "\"version\": 1000000"),
+         "written by a newer Tovrel (version 1000000); this one reads up to 4"},
+        {Design("\"version\": 4", "\"version\": \"2\""), "version: is not a known version (\"2\")"},
+        {Design("\"version\": 4", "\"version\": 0"), "version: is not a known version (0)"},
+        {Design("\"version\": 4", "\"version\": -1"), "version: is not a known version (-1)"},
+        {Design("\"version\": 4", "\"version\": 1.5"), "version: is not a known version (1.5)"},
+        {Design("\"version\": 4", "\"version\": null"), "version: is not a known version (null)"},
+        {Design("\"version\": 4,", ""), "version: is missing"},
         // Within a version every key of it is there, and none of a later one.
         {Design("\"name\": \"Jinty\", ", ""), "name: is missing"},
         {Design(", \"notes\": \"\"", ""), "notes: is missing"},
-        {Design("\"version\": 3", "\"version\": 1"), "name: is not a field of a Tovrel plan"},
-        {Design("\"version\": 3", "\"version\": 2"), "motorAside: is not a field of a Tovrel plan"},
+        {Design("\"version\": 4", "\"version\": 1"), "name: is not a field of a Tovrel plan"},
+        {Design("\"version\": 4", "\"version\": 2"), "motorAside: is not a field of a Tovrel plan"},
+        {Design("\"version\": 4", "\"version\": 3"), "gearSizes: is not a field of a Tovrel plan"},
         {Design(", \"motorAside\": {\"topRpm\": null, \"noLoadRpm\": null, \"ratedVolts\": null, \"supplyVolts\": null, \"sharePercent\": null}", ""),
          "motorAside: is missing"},
         {Design("\"motorAside\": {\"topRpm\": null", "\"motorAside\": {\"topRpm\": 0"),
@@ -265,6 +286,11 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {Design("\"driver\": 1,", "\"driver\": 9,"), "gearing.train[0].driver: must be from 1 to 8 starts"},
         {Design("\"driven\": 24", "\"driven\": 1e30"), "gearing.train[1].driven: must be from 1 to 500 teeth"},
         {Design("[30, 38, 40]", "[30, 38, 40000]"), "offers[2]: must be from 0.01 : 1 to 10,000 : 1"},
+        {Design("\"wormModule\": 0.3", "\"wormModule\": 0"), "gearSizes.wormModule: must be from 0.1 to 5 mm"},
+        {Design("\"railClearanceMm\": 1", "\"railClearanceMm\": null"), "gearSizes.railClearanceMm: must be a number"},
+        {Design("\"axleMm\": null", "\"axleMm\": 60"), "gearSizes.axleMm: must be from 0.5 to 50 mm"},
+        {Design(", \"axleMm\": null", ""), "gearSizes.axleMm: is missing"},
+        {Design("\"gearSizes\": {", "\"gearSizes\": {\"teeth\": 1, "), "gearSizes.teeth: is not a field of a Tovrel plan"},
         {Design("{\"listed\": \"4mm (1:76.2)\"}", "{\"custom\": 0.5}"), "scale.custom: must be from 1:1 to 1:1,000"},
         {Design("\"value\": 60", "\"value\": -60"), "target.value: must be from 0.1 to 1,000 mph"},
         {Design("\"prototypeInches\": 7", "\"prototypeInches\": 13"),
@@ -296,17 +322,22 @@ TEST(DesignFile, EveryVersionReads) {
     third.motor = NoLoadMotor{9800, 12, std::nullopt, 75};
     third.motorAside.topRpm = 9800;  // the motor's other form, typed before and kept
     EXPECT_EQ(ReadDesignFile(TOVREL_DESIGNS_FOLDER "/jinty-version-3.tovrelplan"), third);
+    PlanInputs fourth = third;
+    fourth.gearing = GearTrain{{1, 26, true}};
+    fourth.gearSizes = GearSizes{0.3, 5, std::nullopt, 1, std::nullopt};  // what the issue's figures use
+    EXPECT_EQ(ReadDesignFile(TOVREL_DESIGNS_FOLDER "/jinty-version-4.tovrelplan"), fourth);
 
     // A version-1 file lacks the name and notes, which stay empty; it is written
     // back as the newest version only when saved.
-    std::string firstText = Design("\"version\": 3, \"name\": \"Jinty\", \"notes\": \"\",", "\"version\": 1,");
+    std::string firstText = Design("\"version\": 4, \"name\": \"Jinty\", \"notes\": \"\",", "\"version\": 1,");
     firstText.replace(firstText.find(", \"motorAside\""), firstText.rfind('}') - firstText.find(", \"motorAside\""),
                       "");
     const PlanInputs read = ReadDesignText(firstText, "old.tovrelplan");
     EXPECT_EQ(read.name, "");
     EXPECT_EQ(read.notes, "");
     EXPECT_EQ(read.motorAside, MotorAside{});
-    EXPECT_NE(WriteDesignText(read).find("\"version\": 3,"), std::string::npos);
+    EXPECT_EQ(read.gearSizes, GearSizes{});
+    EXPECT_NE(WriteDesignText(read).find("\"version\": 4,"), std::string::npos);
 }
 
 std::string ReadError(const std::string& path) {

@@ -163,4 +163,47 @@ TEST(TrainText, WrittenAsTheCommandLineTakesIt) {
     EXPECT_EQ(ReadGearTrain(WriteGearTrain(train)), train);
 }
 
+TEST(TrainText, TeethSetsAsARangeOrAList) {
+    struct Case {
+        const char* text;
+        std::optional<TeethSet> set;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"10-40", TeethRange{10, 40}},
+        {" 10 - 40 ", TeethRange{10, 40}},
+        {"40-10", TeethRange{40, 10}},  // read; the search's check refuses it
+        {"10,12,15,20,30", TeethList{10, 12, 15, 20, 30}},
+        {"10, 12 ,15", TeethList{10, 12, 15}},
+        {"20", TeethList{20}},
+        {"12,12", TeethList{12, 12}},
+        {"0-99999999999", TeethRange{0, INT_MAX}},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"10-", std::nullopt},
+        {"-10", std::nullopt},
+        {"10-20-30", std::nullopt},
+        {"10-20,30", std::nullopt},
+        {"10,20-30", std::nullopt},
+        {"10,", std::nullopt},
+        {",10", std::nullopt},
+        {"10,,12", std::nullopt},
+        {"10 12", std::nullopt},
+        {"1.5", std::nullopt},
+        {"a-b", std::nullopt},
+        {"10;12", std::nullopt},
+    };
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(ReadTeethSet(c.text), c.set) << '"' << c.text << '"';
+}
+
+TEST(TrainText, TeethSetsWrittenAsTheyAreRead) {
+    const TeethSet sets[] = {TeethRange{10, 40}, TeethList{30, 10, 12}, TeethList{20}};
+    const char* texts[] = {"10-40", "30,10,12", "20"};
+    for (std::size_t i = 0; i < std::size(sets); ++i) {
+        EXPECT_EQ(WriteTeethSet(sets[i]), texts[i]);
+        EXPECT_EQ(ReadTeethSet(WriteTeethSet(sets[i])), sets[i]);
+    }
+}
+
 }  // namespace

@@ -213,27 +213,108 @@ TEST(CommandLine, KilometresPerHourAndAWormTrain) {
               "speedUnit,mph,\n");
 }
 
-TEST(CommandLine, SearchResultsInsteadOfThePlan) {
-    ProgramRun run = RunPlan({"--search", "38", "--csv"});
+// A two-stage train with every size: worm (5 + 0.3 × 26) ÷ 2 = 6.4 mm,
+// spur 0.4 × (12 + 20) ÷ 2 = 6.4 mm; the axle gear 0.4 × 22 = 8.8 mm across,
+// under 14 − 2 × 1.5 = 11 mm; its root 0.4 × 17.5 = 7 mm, at least the 6 mm
+// axle plus 1.
+TEST(CommandLine, TheTrainsSizesInTheirOwnSection) {
+    const ProgramRun run =
+        RunPlan({"--scale",         "h0",    "--wheel-mm",    "14",          "--target",         "96 km/h",
+                 "--motor-rpm",     "12000", "--train",       "w1:26,12:20", "--worm-module",    "0.3",
+                 "--worm-diameter", "5",     "--spur-module", "0.4",         "--rail-clearance", "1.5",
+                 "--axle-mm",       "6",     "--csv"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string inputs = run.out.substr(run.out.find("\n\n") + 2);
+    EXPECT_EQ(inputs,
+              "input,value,unit\n"
+              "scale,H0 (1:87),\n"
+              "wheel.modelMm,14,mm\n"
+              "target.value,96,km/h\n"
+              "motor.topRpm,12000,rpm\n"
+              "gearing.train,\"w1:26,12:20\",\n"
+              "speedUnit,mph,\n"
+              "gearSizes.wormModule,0.3,mm\n"
+              "gearSizes.wormPitchDiameterMm,5,mm\n"
+              "gearSizes.spurModule,0.4,mm\n"
+              "gearSizes.railClearanceMm,1.5,mm\n"
+              "gearSizes.axleMm,6,mm\n"
+              "\n"
+              "train,centre_distances_mm,axle_gear_od_mm,clears_rail,too_small_for_axle\n"
+              "\"w1:26,12:20\",6.400;6.400,8.800,yes,no\n");
+    // A 7 mm axle leaves too little metal under the teeth.
+    const ProgramRun thick = RunPlan({"--scale", "h0", "--wheel-mm", "14", "--target", "96 km/h", "--motor-rpm",
+                                      "12000", "--train", "w1:26,12:20", "--spur-module", "0.4", "--axle-mm", "7"});
+    EXPECT_NE(thick.out.find("Train      axle gear 8.80 mm across: too small for the axle\n"), std::string::npos)
+        << thick.out;
+}
+
+TEST(CommandLine, SearchNearARatioWithoutAPlan) {
+    const std::string header =
+        "train,stages,ratio,error_percent,same_ratio_trains,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n";
+    ProgramRun run = RunPlan({"--near", "38", "--csv"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.substr(0, run.out.find("2,38.000,0.000,\"10:20")),
-              "stages,ratio,error_percent,trains\n"
-              "1,38.000,0.000,w1:38\n"
-              "2,38.000,0.000,\"10:19,w1:20\"\n");
+    // 38 : 1 exactly by a single worm; nothing else gives it with one stage.
+    // Without the plan's inputs the speeds are empty, and the search is the
+    // only section.
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n', header.size()) + 1), header + "w1:38,1,38.000,0.000,0,,,,,\n");
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 21);
 
-    run = RunPlan({"--search", "40", "--teeth", "20-20", "--worm-teeth", "39-41"});
+    run = RunPlan({"--near", "40", "--teeth", "20-20", "--worm-teeth", "39-41"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("train  stages   ratio  error %\n"
-                           "w1:40       1  40.000    0.000\n"
-                           "w1:39       1  39.000   -2.500\n"
-                           "w1:41       1  41.000   +2.500\n"),
+    // One spur gear makes no reducing pair: single worms only, 39 and 41
+    // as far from 40 (2.5 %) and 39 the smaller; with two starts half as much.
+    EXPECT_NE(run.out.find("train  stages   ratio  error %  others\n"
+                           "w1:40       1  40.000    0.000       0\n"
+                           "w1:39       1  39.000   -2.500       0\n"
+                           "w1:41       1  41.000   +2.500       0\n"
+                           "w2:41       1  20.500  -48.750       0\n"
+                           "w2:40       1  20.000  -50.000       0\n"
+                           "w2:39       1  19.500  -51.250       0\n"),
               std::string::npos)
         << run.out;
-    // With a plan's inputs given as well, the search is what is shown.
-    run = RunPlan(With(kWorkedExample, {"--search", "26.7", "--csv"}));
+    EXPECT_NE(run.out.find("No more: every ratio and stage count found is listed."), std::string::npos);
+
+    // The band needs the plan's inputs.
+    run = RunPlan({"--search", "--scale", "4mm"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--search: the NEM 661 band needs the plan's inputs; no driving wheel"), std::string::npos)
+        << run.err;
+}
+
+// The worked example's ideal is 26.725 : 1; H0's band reaches 30 % over 60 mph.
+TEST(CommandLine, TheBandSearchAfterThePlan) {
+    ProgramRun run = RunPlan(With(kWorkedExample, {"--search", "--csv"}));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("stages,ratio,error_percent,trains\n", 0), 0u);
+    // The plan's sections first, then the search's after a blank line.
+    EXPECT_EQ(run.out.rfind("kind,ratio,", 0), 0u);
+    const std::size_t search = run.out.find("\n\ntrain,stages,ratio,");
+    ASSERT_NE(search, std::string::npos) << run.out;
+    const std::string rows = run.out.substr(run.out.find('\n', search + 2) + 1);
+    EXPECT_EQ(rows.substr(0, rows.find('\n', rows.find('\n') + 1) + 1),
+              "w2:53,1,26.500,-0.843,0,21.300,60.510,97.382,100.850,within\n"
+              "w1:26,1,26.000,-2.714,1,21.709,61.674,99.255,102.790,within\n")
+        << rows;
+
+    // With the worm's sizes, w2:53's wheel (16.5 mm) fouls the rail
+    // (18.333 − 2 × 1.0 = 16.333 mm): w1:26 comes first.
+    run = RunPlan(With(kWorkedExample, {"--search", "--worm-module", "0.3", "--worm-diameter", "5"}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(
+        run.out.find("\nw1:26             1  26.000   -2.714       1  21.71  61.7        102.8  within         6.40"
+                     "          8.40\n"),
+        std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("w2:53 "), std::string::npos);
+    EXPECT_NE(run.out.find("Trains whose axle gear fouls the"), std::string::npos);
+
+    // The design's own train with its sizes, in the plan.
+    std::vector<std::string> arguments(kWorkedExample.begin(), kWorkedExample.end() - 2);
+    run = RunPlan(With(arguments, {"--train", "w2:53", "--worm-module", "0.3", "--worm-diameter", "5"}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Gear sizes worm module 0.3, worm pitch diameter 5 mm, rail clearance 1 mm\n"
+                           "Train      centre distance 10.45 mm; axle gear 16.50 mm across: fouls the rail\n"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(CommandLine, ADesignFileWithOptionsOverIt) {

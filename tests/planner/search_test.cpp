@@ -68,7 +68,7 @@ void SearchTest::searchesForTheIdealByDefault() {
 
     // The ideal, 26.725 : 1: 29 × 31 ÷ 25 = 26.724 is nearest.
     QCOMPARE(list->rowCount(), 20);
-    QCOMPARE(Row(list, 0), (QStringList{"29:25,w1:31", "26.724", "-0.005", "2"}));
+    QCOMPARE(Row(list, 0), (QStringList{"w1:25,29:31", "26.724", "-0.005", "2"}));
     QCOMPARE(p.Label("searchInfo")->text(), QStringLiteral("20 trains nearest 26.725 : 1"));
     QVERIFY(p.dialogs().asked().isEmpty());
 }
@@ -91,7 +91,7 @@ void SearchTest::enterInAFieldSearches() {
     Press(Qt::Key_Return);
     QCOMPARE(list->rowCount(), 20);
     QCOMPARE(Row(list, 0), (QStringList{"w1:40", "40.000", "0.000", "1"}));
-    QCOMPARE(Row(list, 1), (QStringList{"10:20,w1:20", "40.000", "0.000", "2"}));
+    QCOMPARE(Row(list, 1), (QStringList{"w1:20,10:20", "40.000", "0.000", "2"}));
 }
 
 // The search is on demand: its list stays as it was while the inputs change.
@@ -148,7 +148,7 @@ void SearchTest::unusableRequestIsMarkedAndNotRun_data() {
     QTest::newRow("ratio out of range") << true << "0" << 10 << 40 << QStringList{"wantedRatioEdit"}
                                         << "The wanted ratio must be from 0.01 : 1 to 10,000 : 1.";
     QTest::newRow("range reversed") << true << "" << 40 << 10 << QStringList{"spurMinSpin", "spurMaxSpin"}
-                                    << "The spur gear teeth must give the fewest teeth first, as MIN-MAX.";
+                                    << "The spur gears must give the fewest teeth first, as MIN-MAX.";
 }
 
 void SearchTest::unusableRequestIsMarkedAndNotRun() {

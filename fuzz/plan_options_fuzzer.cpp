@@ -19,12 +19,15 @@
 
 #include "fuzz_check.h"
 #include "plan/cli/command_line.h"
+#include "plan/cli/measure_report.h"
 #include "plan/cli/report.h"
 #include "plan/cli/search_table.h"
 #include "plan/csv_export.h"
+#include "plan/decoder.h"
 #include "plan/design_file.h"
 #include "plan/gear_search.h"
 #include "plan/gear_train.h"
+#include "plan/measure_inputs.h"
 #include "plan/plan.h"
 #include "plan/resolved_inputs.h"
 
@@ -137,7 +140,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (command.search) {
         FUZZ_CHECK(CheckSearch(*command.search, ComputePlan(command.inputs)).empty(), "accepted a bad search");
         CheckSearchRows(*command.search, command);
-        if (!command.plan) return 0;
+    }
+    // What was measured on the track, whatever else is given.
+    const Plan measuredPlan = ComputePlan(command.inputs);
+    const MeasureInputs measureInputs = MeasureInputsOf(command.inputs, measuredPlan.inputs);
+    const MeasureResults measured = ComputeMeasureResults(measureInputs);
+    FUZZ_CHECK(measured.problems.empty(), "measurements accepted with problems");
+    if (measured.decoder) {
+        for (const CvOutcome& outcome : measured.decoder->values) {
+            FUZZ_CHECK(outcome.value || !outcome.why.empty(), "CV%d has neither a value nor a reason", outcome.cv);
+            if (outcome.value)
+                FUZZ_CHECK(*outcome.value >= 0 && *outcome.value <= 255, "CV%d = %d", outcome.cv, *outcome.value);
+        }
+    }
+    CsvDocument measureCsv;
+    AddMeasureSections(measureCsv, measured);
+    WriteMeasureReport(measureInputs, measured);
+    if (!command.plan) {
+        FUZZ_CHECK(command.search || HasMeasurements(command.inputs.measurements), "no plan and nothing else");
+        return 0;
     }
     FUZZ_CHECK(command.inputs.scale && command.inputs.wheel && command.inputs.target && command.inputs.motor,
                "a plan without its required inputs");

@@ -48,6 +48,48 @@ void Append(std::vector<std::string>& to, const List& more) {
     to.insert(to.end(), more.begin(), more.end());
 }
 
+// The measurements as inputs, each by its name in a design file; the
+// decoder's settings only with something measured for them to apply to.
+void AddMeasurementRows(CsvDocument& document, const Measurements& measure) {
+    const auto add = [&](FieldRef where, double value, std::string_view unit) {
+        document.AddRow({FieldPath(where), FormatShortest(value), std::string(unit)});
+    };
+    const auto speed = [&](FieldRef where, const GivenSpeed& given) {
+        add(where, given.value, MeasuredUnitName(given.unit));
+    };
+    const auto top = [&](const TopSpeedInput& input, Field length, Field time, Field given) {
+        if (const auto* runs = std::get_if<Runs>(&input)) {
+            for (std::size_t i = 0; i < runs->size(); ++i) {
+                add({length, static_cast<int>(i)}, (*runs)[i].lengthMm, "mm");
+                add({time, static_cast<int>(i)}, (*runs)[i].seconds, "s");
+            }
+        } else {
+            speed({given}, std::get<GivenSpeed>(input));
+        }
+    };
+    top(measure.forward, Field::RunLength, Field::RunTime, Field::MeasuredSpeed);
+    top(measure.reverse, Field::ReverseRunLength, Field::ReverseRunTime, Field::ReverseMeasuredSpeed);
+    for (std::size_t i = 0; i < measure.measuredAt.size(); ++i) {
+        add({Field::MeasuredAtLevel, static_cast<int>(i)}, measure.measuredAt[i].level, "");
+        speed({Field::MeasuredAtSpeed, static_cast<int>(i)}, measure.measuredAt[i].speed);
+    }
+    if (IsMeasured(measure.forward) || IsMeasured(measure.reverse)) {
+        const DecoderInForce& inForce = measure.inForce;
+        add({Field::Cv5InForce}, inForce.cv5, "");
+        add({Field::StartLevel}, inForce.startLevel, "");
+        add({Field::ForwardTrimInForce}, inForce.forwardTrim, "");
+        add({Field::ReverseTrimInForce}, inForce.reverseTrim, "");
+        if (inForce.cv29) add({Field::Cv29InForce}, *inForce.cv29, "");
+        if (measure.choices.speedTable) document.AddRow({"measure.choices.speedTable", "true", ""});
+        if (measure.choices.step1) speed({Field::Step1Speed}, *measure.choices.step1);
+        if (measure.choices.match) {
+            speed({Field::MatchSpeed}, *measure.choices.match);
+            add({Field::OtherCv5InForce}, measure.choices.otherCv5, "");
+        }
+    }
+    if (measure.timingLengthMm) add({Field::TimingLength}, *measure.timingLengthMm, "mm");
+}
+
 }  // namespace
 
 std::string CsvField(std::string_view text) {
@@ -177,6 +219,7 @@ void AddInputsSection(CsvDocument& document, const PlanInputs& inputs) {
         number(Field::RailClearance, sizes.railClearanceMm, "mm");
     }
     size(Field::AxleDiameter, sizes.axleMm);
+    AddMeasurementRows(document, inputs.measurements);
 }
 
 void AddPlanSections(CsvDocument& document, const Plan& plan, const PlanInputs& inputs) {
@@ -185,9 +228,49 @@ void AddPlanSections(CsvDocument& document, const Plan& plan, const PlanInputs& 
     AddTrainSizesSection(document, plan);
 }
 
+void AddMeasureSections(CsvDocument& document, const MeasureResults& results) {
+    if (!results.speeds.empty()) {
+        document.AddSection({"direction", "laps", "model_m_min", "model_mm_s", "scale_mph", "scale_kmh",
+                             "percent_of_target", "nem661", "slowest_scale_mph", "fastest_scale_mph"});
+        for (const DirectionSpeed& speed : results.speeds) {
+            const auto lapMph = [](const std::optional<TrackSpeed>& lap) {
+                return lap ? FormatFixed(lap->scale.mph, 3) : std::string();
+            };
+            document.AddRow({std::string(DirectionName(speed.direction)), std::to_string(speed.laps),
+                             FormatFixed(speed.speed.MetresPerMinute(), 3), FormatFixed(speed.speed.MmPerSecond(), 3),
+                             FormatFixed(speed.speed.scale.mph, 3), FormatFixed(speed.speed.scale.kmh, 3),
+                             FixedOrEmpty(speed.percentOfTarget),
+                             speed.verdict ? std::string(VerdictName(*speed.verdict)) : "", lapMph(speed.slowestLap),
+                             lapMph(speed.fastestLap)});
+        }
+    }
+    if (results.decoder) {
+        document.AddSection({"cv", "value"});
+        for (const CvOutcome& outcome : results.decoder->values) {
+            if (!outcome.value) continue;
+            document.AddRow(
+                {(outcome.otherLoco ? "other:" : "") + std::to_string(outcome.cv), std::to_string(*outcome.value)});
+        }
+    }
+    if (results.timingCard) {
+        const TimingCard& card = *results.timingCard;
+        document.AddSection({"percent_of_target", "scale_mph", "scale_kmh", "seconds"});
+        for (const TimingRow& row : card.rows) {
+            document.AddRow({FormatFixed(row.percentOfTarget, 3), FormatFixed(row.speed.mph, 3),
+                             FormatFixed(row.speed.kmh, 3), FormatFixed(row.seconds, 3)});
+        }
+        document.AddSection({"passes_from_seconds", "passes_to_seconds"});
+        if (card.window) {
+            document.AddRow({FormatFixed(static_cast<Extended>(card.window->fromMilliseconds) / 1000, 3),
+                             FormatFixed(static_cast<Extended>(card.window->toMilliseconds) / 1000, 3)});
+        }
+    }
+}
+
 std::string WritePlanCsv(const Plan& plan, const PlanInputs& inputs) {
     CsvDocument document;
     AddPlanSections(document, plan, inputs);
+    AddMeasureSections(document, ComputeMeasureResults(MeasureInputsOf(inputs, plan.inputs)));
     return document.Text();
 }
 

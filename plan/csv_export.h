@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plan/decoder.h"
 #include "plan/gear_search.h"
 #include "plan/plan.h"
 
@@ -50,11 +51,22 @@ void AddTrainSizesSection(CsvDocument& document, const Plan& plan);
 // columns after "train".
 void AddSearchSection(CsvDocument& document, const SearchOutcome& outcome, const GearSizes& sizes);
 
+// What was measured on the track, a section each when there is one:
+// "direction,laps,model_m_min,model_mm_s,scale_mph,scale_kmh,
+// percent_of_target,nem661,slowest_scale_mph,fastest_scale_mph", a row per
+// direction measured (laps 0 for a speed given directly; the slowest and
+// fastest laps' speeds empty then); the decoder values, "cv,value", a row for
+// each value to write ("5,197"; the other loco's "other:5,189"); the timing
+// card, "percent_of_target,scale_mph,scale_kmh,seconds", the NEM 661
+// limit's row last, then "passes_from_seconds,passes_to_seconds" with one
+// row, or none when no whole millisecond passes (a 0 % class).
+void AddMeasureSections(CsvDocument& document, const MeasureResults& results);
+
 // The sections of a plan of these inputs: the plan's, the inputs', then the
 // train's sizes when there are any.
 void AddPlanSections(CsvDocument& document, const Plan& plan, const PlanInputs& inputs);
 
-// The whole document of AddPlanSections.
+// The whole document of AddPlanSections, then the measurements' sections.
 std::string WritePlanCsv(const Plan& plan, const PlanInputs& inputs);
 
 // The name of a row's kind in files and reports: "ideal", "gearing", "offer".

@@ -322,6 +322,89 @@ GearSizes ReadGearSizes(ObjectReader& top) {
     return sizes;
 }
 
+GivenSpeed ReadSpeed(const Json& object, const std::string& path) {
+    if (!object.is_object()) Refuse(path, "must be an object with value and unit");
+    ObjectReader fields(object, path);
+    const double value = fields.Number("value");
+    const std::string unit = fields.Text("unit");
+    fields.NothingElse();
+    for (const MeasuredUnit known :
+         {MeasuredUnit::Mph, MeasuredUnit::Kmh, MeasuredUnit::MetresPerMinute, MeasuredUnit::MillimetresPerSecond}) {
+        if (unit == MeasuredUnitName(known)) return {value, known};
+    }
+    Refuse(path + ".unit", "must be \"mph\", \"km/h\", \"m/min\" or \"mm/s\"");
+}
+
+std::optional<GivenSpeed> ReadSpeedOrNull(ObjectReader& fields, std::string_view key) {
+    const Json& value = fields.Take(key);
+    if (value.is_null()) return std::nullopt;
+    return ReadSpeed(value, fields.PathOf(key));
+}
+
+const Json& ObjectAt(ObjectReader& fields, std::string_view key) {
+    const Json& value = fields.Take(key);
+    if (!value.is_object()) Refuse(fields.PathOf(key), "must be an object");
+    return value;
+}
+
+TopSpeedInput ReadTopSpeed(const Json& object, const std::string& path) {
+    ObjectReader fields(object, path);
+    TopSpeedInput top;
+    if (fields.Has("runs")) {
+        const Json& list = fields.Take("runs");
+        if (!list.is_array()) Refuse(path + ".runs", "must be a list of runs");
+        Runs runs;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string runPath = path + ".runs[" + std::to_string(i) + "]";
+            if (!list[i].is_object()) Refuse(runPath, "must be an object with lengthMm and seconds");
+            ObjectReader run(list[i], runPath);
+            const double lengthMm = run.Number("lengthMm");
+            runs.push_back({lengthMm, run.Number("seconds")});
+            run.NothingElse();
+        }
+        top = std::move(runs);
+    } else if (fields.Has("speed")) {
+        top = ReadSpeed(fields.Take("speed"), path + ".speed");
+    } else {
+        Refuse(path, "must hold \"runs\" or \"speed\"");
+    }
+    fields.NothingElse();
+    return top;
+}
+
+Measurements ReadMeasurements(ObjectReader& top) {
+    ObjectReader fields(ObjectAt(top, "measure"), "measure");
+    Measurements measure;
+    measure.forward = ReadTopSpeed(ObjectAt(fields, "forward"), "measure.forward");
+    measure.reverse = ReadTopSpeed(ObjectAt(fields, "reverse"), "measure.reverse");
+    const Json& points = fields.Take("measuredAt");
+    if (!points.is_array()) Refuse("measure.measuredAt", "must be a list of speeds at drive levels");
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::string path = "measure.measuredAt[" + std::to_string(i) + "]";
+        if (!points[i].is_object()) Refuse(path, "must be an object with level and speed");
+        ObjectReader point(points[i], path);
+        const double level = point.Number("level");
+        measure.measuredAt.push_back({level, ReadSpeed(point.Take("speed"), path + ".speed")});
+        point.NothingElse();
+    }
+    ObjectReader inForce(ObjectAt(fields, "inForce"), "measure.inForce");
+    measure.inForce.cv5 = inForce.Number("cv5");
+    measure.inForce.startLevel = inForce.Number("startLevel");
+    measure.inForce.forwardTrim = inForce.Number("forwardTrim");
+    measure.inForce.reverseTrim = inForce.Number("reverseTrim");
+    measure.inForce.cv29 = inForce.NumberOrNull("cv29");
+    inForce.NothingElse();
+    ObjectReader choices(ObjectAt(fields, "choices"), "measure.choices");
+    measure.choices.speedTable = choices.Flag("speedTable");
+    measure.choices.step1 = ReadSpeedOrNull(choices, "step1");
+    measure.choices.match = ReadSpeedOrNull(choices, "match");
+    measure.choices.otherCv5 = choices.Number("otherCv5");
+    choices.NothingElse();
+    measure.timingLengthMm = fields.NumberOrNull("timingLengthMm");
+    fields.NothingElse();
+    return measure;
+}
+
 // A JSON object whose "format" is "tovrel-plan", wherever the key is.
 bool IsDesign(const Json& document) {
     return document.is_object() && document.contains("format") && document["format"] == kFormatName;
@@ -346,6 +429,7 @@ PlanInputs ReadDesign(const Json& document) {
     inputs.speedUnit = top.Unit("speedUnit");
     if (version >= 3) inputs.motorAside = ReadMotorAside(top);
     if (version >= 4) inputs.gearSizes = ReadGearSizes(top);
+    if (version >= 5) inputs.measurements = ReadMeasurements(top);
     top.NothingElse();
 
     const std::vector<Problem> problems = FindProblems(inputs);
@@ -385,6 +469,45 @@ Json GearingJson(const GearingInput& gearing) {
         stages.push_back({{"driver", stage.driver}, {"driven", stage.driven}, {"worm", stage.worm}});
     }
     return {{"train", stages}};
+}
+
+Json SpeedJson(const GivenSpeed& speed) {
+    return {{"value", speed.value}, {"unit", std::string(MeasuredUnitName(speed.unit))}};
+}
+
+Json TopSpeedJson(const TopSpeedInput& top) {
+    if (const auto* speed = std::get_if<GivenSpeed>(&top)) return {{"speed", SpeedJson(*speed)}};
+    Json runs = Json::array();
+    for (const Run& run : std::get<Runs>(top)) runs.push_back({{"lengthMm", run.lengthMm}, {"seconds", run.seconds}});
+    return {{"runs", runs}};
+}
+
+Json MeasurementsJson(const Measurements& measure) {
+    const auto numberOrNull = [](const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); };
+    const auto speedOrNull = [](const std::optional<GivenSpeed>& speed) {
+        return speed ? SpeedJson(*speed) : Json(nullptr);
+    };
+    Json points = Json::array();
+    for (const LevelSpeed& point : measure.measuredAt) {
+        points.push_back({{"level", point.level}, {"speed", SpeedJson(point.speed)}});
+    }
+    const DecoderInForce& inForce = measure.inForce;
+    const DecoderChoices& choices = measure.choices;
+    return {{"forward", TopSpeedJson(measure.forward)},
+            {"reverse", TopSpeedJson(measure.reverse)},
+            {"measuredAt", points},
+            {"inForce",
+             {{"cv5", inForce.cv5},
+              {"startLevel", inForce.startLevel},
+              {"forwardTrim", inForce.forwardTrim},
+              {"reverseTrim", inForce.reverseTrim},
+              {"cv29", numberOrNull(inForce.cv29)}}},
+            {"choices",
+             {{"speedTable", choices.speedTable},
+              {"step1", speedOrNull(choices.step1)},
+              {"match", speedOrNull(choices.match)},
+              {"otherCv5", choices.otherCv5}}},
+            {"timingLengthMm", numberOrNull(measure.timingLengthMm)}};
 }
 
 template <typename Input, typename Write>
@@ -455,6 +578,7 @@ std::string WriteDesignText(const PlanInputs& inputs) {
                              {"spurModule", numberOrNull(sizes.spurModule)},
                              {"railClearanceMm", sizes.railClearanceMm},
                              {"axleMm", numberOrNull(sizes.axleMm)}};
+    document["measure"] = MeasurementsJson(inputs.measurements);
     // Texts come from the windows as UTF-8; anything else would stop the writer.
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

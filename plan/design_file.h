@@ -12,7 +12,7 @@ namespace tovrel::plan {
 
 // A design is kept in a JSON file (extension .tovrelplan, MIME type
 // application/x-tovrel-plan):
-//   {"format": "tovrel-plan", "version": 4,
+//   {"format": "tovrel-plan", "version": 5,
 //    "name":    "Jinty 3F 0-6-0T",                              (from version 2)
 //    "notes":   "free text",                                    (from version 2)
 //    "scale":   {"listed": "4mm (1:76.2)"} | {"custom": 80} | null,
@@ -28,7 +28,17 @@ namespace tovrel::plan {
 //                   "supplyVolts": …, "sharePercent": …},
 //    "gearSizes": {"wormModule": 0.3 | null, "wormPitchDiameterMm": 5 | null,  (from version 4)
 //                  "spurModule": 0.4 | null, "railClearanceMm": 1,
-//                  "axleMm": 2 | null}}
+//                  "axleMm": 2 | null},
+//    "measure": {                                                          (from version 5)
+//      "forward": {"runs": [{"lengthMm": 1000, "seconds": 2.5}, …]}
+//                 | {"speed": {"value": 77.85, "unit": "mph" | "km/h" | "m/min" | "mm/s"}},
+//      "reverse": likewise,
+//      "measuredAt": [{"level": 128, "speed": {"value": 35, "unit": "mph"}}, …],
+//      "inForce": {"cv5": 255, "startLevel": 0, "forwardTrim": 128, "reverseTrim": 128,
+//                  "cv29": 6 | null},
+//      "choices": {"speedTable": false, "step1": {speed} | null, "match": {speed} | null,
+//                  "otherCv5": 255},
+//      "timingLengthMm": 1000 | null}}
 // null is an input not entered yet. "format" comes first: the MIME type
 // recognises a design by it.
 //
@@ -41,7 +51,7 @@ namespace tovrel::plan {
 // file.
 
 inline constexpr std::string_view kDesignFileExtension = ".tovrelplan";
-inline constexpr int kDesignFileVersion = 4;  // the version written, and the newest read
+inline constexpr int kDesignFileVersion = 5;  // the version written, and the newest read
 inline constexpr std::size_t kMaxDesignFileBytes = 1024 * 1024;
 
 // Why a design file was refused, as one line: "jinty.tovrelplan:

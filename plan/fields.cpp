@@ -10,7 +10,7 @@ namespace {
 
 // One row for each input: what a design file, tovrel-plan and a person call
 // it. In the order of the enumeration, which a check below holds it to.
-constexpr std::array<FieldNames, 36> kFieldNames{{
+constexpr std::array<FieldNames, 53> kFieldNames{{
     {Field::Name, "name", "--name", "The loco's name"},
     {Field::Notes, "notes", "--notes", "The notes"},
     {Field::Scale, "scale", "--scale", "The scale"},
@@ -47,6 +47,23 @@ constexpr std::array<FieldNames, 36> kFieldNames{{
     {Field::SpurModule, "gearSizes.spurModule", "--spur-module", "The spur gears' module"},
     {Field::RailClearance, "gearSizes.railClearanceMm", "--rail-clearance", "The rail clearance"},
     {Field::AxleDiameter, "gearSizes.axleMm", "--axle-mm", "The axle diameter"},
+    {Field::RunLength, "measure.forward.runs[#].lengthMm", "--run: run #", "Run #'s length"},
+    {Field::RunTime, "measure.forward.runs[#].seconds", "--run: run #", "Run #'s time"},
+    {Field::MeasuredSpeed, "measure.forward.speed.value", "--measured", "The measured speed"},
+    {Field::ReverseRunLength, "measure.reverse.runs[#].lengthMm", "--reverse-run: run #", "Reverse run #'s length"},
+    {Field::ReverseRunTime, "measure.reverse.runs[#].seconds", "--reverse-run: run #", "Reverse run #'s time"},
+    {Field::ReverseMeasuredSpeed, "measure.reverse.speed.value", "--reverse-measured", "The measured reverse speed"},
+    {Field::MeasuredAtLevel, "measure.measuredAt[#].level", "--measured-at: point #", "Point #'s drive level"},
+    {Field::MeasuredAtSpeed, "measure.measuredAt[#].speed.value", "--measured-at: point #", "Point #'s speed"},
+    {Field::Cv5InForce, "measure.inForce.cv5", "--cv5-in-force", "CV5 in force"},
+    {Field::StartLevel, "measure.inForce.startLevel", "--start-level", "The start level"},
+    {Field::ForwardTrimInForce, "measure.inForce.forwardTrim", "--trims-in-force: forward", "CV66 in force"},
+    {Field::ReverseTrimInForce, "measure.inForce.reverseTrim", "--trims-in-force: reverse", "CV95 in force"},
+    {Field::Cv29InForce, "measure.inForce.cv29", "--cv29-in-force", "CV29 in force"},
+    {Field::Step1Speed, "measure.choices.step1.value", "--step1", "The speed at step 1"},
+    {Field::MatchSpeed, "measure.choices.match.value", "--match", "The other loco's top speed"},
+    {Field::OtherCv5InForce, "measure.choices.otherCv5", "--other-cv5", "The other loco's CV5"},
+    {Field::TimingLength, "measure.timingLengthMm", "--timing-card", "The timing card's length"},
 }};
 
 constexpr bool InEnumerationOrder() {
@@ -72,7 +89,7 @@ std::string WithIndex(std::string_view text, int number) {
 
 // A range's end: whole numbers grouped, fractions to as many decimals as
 // they were given with (0.1609344).
-std::string End(double value, const NumberStyle& style) { return FormatGroupedTrimmed(value, 7, style); }
+std::string End(double value, const NumberStyle& style) { return FormatGroupedTrimmed(value, 9, style); }
 
 }  // namespace
 
@@ -91,7 +108,9 @@ std::string LimitText(const Limit& limit, const NumberStyle& style) {
     const std::string max = End(limit.max, style);
     std::string text;
     switch (limit.form) {
-        case LimitForm::Plain: text = "from " + min + " to " + max + " " + std::string(limit.unit); break;
+        case LimitForm::Plain:
+            text = "from " + min + " to " + max + (limit.unit.empty() ? "" : " " + std::string(limit.unit));
+            break;
         case LimitForm::Ratio: text = "from " + min + " : 1 to " + max + " : 1"; break;
         case LimitForm::Scale: text = "from 1:" + min + " to 1:" + max; break;
     }
@@ -105,6 +124,8 @@ std::string LimitText(const Limit& limit, const NumberStyle& style) {
 std::string ProblemText(const Problem& problem, const NumberStyle& style) {
     const auto mustBe = [&] { return "must be " + LimitText(*problem.limit, style); };
     const std::string value = FormatMessageValue(problem.value, style);
+    const auto trimmed = [&](Extended number) { return FormatGroupedTrimmed(number, 3, style); };
+    const auto speed = [&] { return trimmed(problem.value) + " " + std::string(problem.unit); };
     switch (problem.kind) {
         case ProblemKind::OutOfRange: return mustBe();
         case ProblemKind::TooLong:
@@ -128,6 +149,27 @@ std::string ProblemText(const Problem& problem, const NumberStyle& style) {
             return "must hold at most " + End(problem.limit->max, style) + " " + std::string(problem.limit->unit) +
                    " (it has " + FormatGrouped(problem.value, 0, style) + ")";
         case ProblemKind::NeededForBand: return "is needed for the NEM 661 band (or search near a ratio)";
+        case ProblemKind::NotWhole: return "must be a whole number";
+        case ProblemKind::RunLengthDiffers:
+            return "must be the same as the first run's, " + trimmed(problem.value) + " mm";
+        case ProblemKind::StartNotBelowForward:
+            return "must be below the forward full-throttle level in force, " + trimmed(problem.value) +
+                   " (CV5 × CV66 ÷ 128)";
+        case ProblemKind::StartNotBelowReverse:
+            return "must be below the reverse full-throttle level in force, " + trimmed(problem.value) +
+                   " (CV5 × CV95 ÷ 128)";
+        case ProblemKind::AboveTarget: return "must not be above the target, " + speed();
+        case ProblemKind::AboveMatchedTop:
+            return "must not be above the top speed the two locos are matched at, " + speed();
+        case ProblemKind::NotAboveStart: return "must be above the start level, " + trimmed(problem.value);
+        case ProblemKind::SameLevelAsPoint:
+            return "must differ from the level of point " + FormatFixed(problem.value, 0, style);
+        case ProblemKind::SameLevelAsTop:
+            return "must differ from the full-throttle level in force, at which the top speed is measured";
+        case ProblemKind::NotAboveLowerSpeed:
+            return "must be above the speed at the lower level " + trimmed(problem.level) + ", " + speed();
+        case ProblemKind::NotBelowTopSpeed:
+            return "must be below the top speed, " + speed() + " at the full-throttle level " + trimmed(problem.level);
     }
     return "is wrong";
 }

@@ -50,6 +50,23 @@ enum class Field {
     SpurModule,
     RailClearance,
     AxleDiameter,
+    RunLength,  // index: the run, from 0; forward
+    RunTime,
+    MeasuredSpeed,  // a forward top speed given instead of runs
+    ReverseRunLength,
+    ReverseRunTime,
+    ReverseMeasuredSpeed,
+    MeasuredAtLevel,  // index: the point, from 0
+    MeasuredAtSpeed,
+    Cv5InForce,
+    StartLevel,
+    ForwardTrimInForce,
+    ReverseTrimInForce,
+    Cv29InForce,
+    Step1Speed,
+    MatchSpeed,
+    OtherCv5InForce,
+    TimingLength,
 };
 
 struct FieldRef {
@@ -136,6 +153,17 @@ enum class ProblemKind {
     NoGears,               // a list of teeth with nothing in it
     TooManyGears,          // a set of teeth holding more than `limit`'s max; `value` how many
     NeededForBand,         // missing, and the search for NEM 661's band needs it
+    NotWhole,              // a configuration variable or drive level with a fraction
+    RunLengthDiffers,      // a run not as long as the first, `value` mm
+    StartNotBelowForward,  // the start level at or above the forward full-throttle level, `value`
+    StartNotBelowReverse,  // … the reverse one
+    AboveTarget,           // the step-1 speed above the target, `value` `unit`
+    AboveMatchedTop,       // … above the speed two matched locos top out at, `value` `unit`
+    NotAboveStart,         // a measured level at or below the start level, `value`
+    SameLevelAsPoint,      // a measured level equal to point `value`'s (counted from 1)
+    SameLevelAsTop,        // a measured level equal to the full-throttle level in force
+    NotAboveLowerSpeed,    // a speed not above the one at the lower level `level`, `value` `unit`
+    NotBelowTopSpeed,      // a speed not below the top speed, `value` `unit` at level `level`
 };
 
 struct Problem {
@@ -143,6 +171,8 @@ struct Problem {
     ProblemKind kind;
     const Limit* limit = nullptr;
     Extended value = 0;
+    std::string_view unit = {};  // `value`'s, where it is a speed
+    Extended level = 0;          // a drive level the problem names
     friend bool operator==(const Problem&, const Problem&) = default;
 };
 

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "plan/measurements.h"
+
 namespace tovrel::plan {
 
 // What the builder has entered, unchecked. Values are held as doubles, as
@@ -118,6 +120,7 @@ struct PlanInputs {
     std::string notes;                     // free text (UTF-8)
     MotorAside motorAside;
     GearSizes gearSizes;
+    Measurements measurements;  // what the finished loco did on the track, and its decoder's settings
     friend bool operator==(const PlanInputs&, const PlanInputs&) = default;
 };
 

@@ -7,6 +7,7 @@
 #include "calc/checked_arithmetic.h"
 #include "calc/drive_units.h"
 #include "plan/gear_train.h"
+#include "plan/measure_inputs.h"
 #include "plan/number_text.h"
 #include "plan/scales.h"
 
@@ -205,6 +206,8 @@ ResolvedInputs ResolveInputs(const PlanInputs& inputs) {
     if (inputs.gearing) resolver.Gearing(*inputs.gearing);
     resolver.Offers(inputs.offers);
     resolver.Sizes(inputs.gearSizes);
+    // The measurements' checks need the scale and target resolved above.
+    for (Problem& problem : CheckMeasureInputs(MeasureInputsOf(inputs, out))) out.problems.push_back(problem);
     return out;
 }
 

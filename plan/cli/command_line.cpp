@@ -12,9 +12,11 @@
 #include "plan/files.h"
 #include "plan/gear_train.h"
 #include "plan/input_text.h"
+#include "plan/measure_inputs.h"
 #include "plan/number_text.h"
 #include "plan/plan.h"
 #include "plan/resolved_inputs.h"
+#include "plan/run_text.h"
 #include "plan/scales.h"
 
 namespace tovrel::plan::cli {
@@ -53,10 +55,13 @@ class HelpFormatter : public CLI::Formatter {
 struct Typed {
     std::string scale, wheelMm, prototypeWheel, target, motorRpm, noLoad, ratedVolts, volts, share, ratio, train,
         ratios, near, teeth, wormTeeth, spurStages, wormModule, wormDiameter, spurModule, railClearance, axleMm,
-        designFile;
+        measured, reverseMeasured, cv5InForce, startLevel, trimsInForce, cv29InForce, step1, match, otherCv5,
+        timingCard, designFile;
+    std::vector<std::string> runs, reverseRuns, measuredAt;
     bool csv = false;
     bool search = false;
     bool noWorm = false;
+    bool speedTable = false;
 };
 
 struct Options {
@@ -89,6 +94,20 @@ struct Options {
     CLI::Option* noWorm;
     CLI::Option* teeth;
     CLI::Option* wormTeeth;
+    CLI::Option* runs;
+    CLI::Option* reverseRuns;
+    CLI::Option* measured;
+    CLI::Option* reverseMeasured;
+    CLI::Option* measuredAt;
+    CLI::Option* cv5InForce;
+    CLI::Option* startLevel;
+    CLI::Option* trimsInForce;
+    CLI::Option* cv29InForce;
+    CLI::Option* step1;
+    CLI::Option* speedTable;
+    CLI::Option* match;
+    CLI::Option* otherCv5;
+    CLI::Option* timingCard;
     CLI::Option* designFile;
 
     Options() {
@@ -127,9 +146,37 @@ struct Options {
         noWorm = app.add_flag("--no-worm", t.noWorm, "search spur gears only");
         teeth = add("--teeth", t.teeth, "SET", "the spur gears to search: 10-40 (the default) or 10,12,15,20,30");
         wormTeeth = add("--worm-teeth", t.wormTeeth, "SET", "the worm wheels to search: 10-60 (the default) or a list");
+        // Each occurrence one value, so that a design file's name after it
+        // is not taken for another.
+        const auto addEach = [&](const char* name, std::vector<std::string>& texts, const char* form,
+                                 const char* help) {
+            return app.add_option(name, texts, help)
+                ->type_name(form)
+                ->expected(1)
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        };
+        runs = addEach("--run", t.runs, "LENGTH/SECONDS",
+                       "a run timed forward at full throttle: 1m/2.5s, 36in/3.1 (again for more laps)");
+        reverseRuns = addEach("--reverse-run", t.reverseRuns, "LENGTH/SECONDS", "a run timed in reverse");
+        measured = add("--measured", t.measured, "SPEED",
+                       "or the forward top speed measured: 77.85mph, 125kmh, 24m/min, 400mm/s");
+        reverseMeasured = add("--reverse-measured", t.reverseMeasured, "SPEED", "or the reverse top speed measured");
+        measuredAt = addEach("--measured-at", t.measuredAt, "LEVEL:SPEED",
+                             "a speed measured at a drive level 1-255, for the speed table: 128:35mph");
+        cv5InForce = add("--cv5-in-force", t.cv5InForce, "N", "CV5 while timing, 0-255 (default 255)");
+        startLevel = add("--start-level", t.startLevel, "N", "the drive level the loco starts at, 0-254 (default 0)");
+        trimsInForce = add("--trims-in-force", t.trimsInForce, "F:R", "CV66:CV95 while timing (default 128:128)");
+        cv29InForce = add("--cv29-in-force", t.cv29InForce, "N", "CV29 in force, for the speed table's bit");
+        speedTable = app.add_flag("--speed-table", t.speedTable, "work out the 28-step speed table, CV67-CV94");
+        step1 = add("--step1", t.step1, "SPEED", "the speed table's scale speed at step 1 (default 1mph)");
+        match = add("--match", t.match, "SPEED", "the other loco's top speed, to run the two together");
+        otherCv5 = add("--other-cv5", t.otherCv5, "N", "the other loco's CV5 in force (default 255)");
+        timingCard = add("--timing-card", t.timingCard, "LENGTH", "the times to expect over this length: 1m, 36in");
         app.add_flag("--csv", t.csv, "write comma-separated values instead of a table");
 
         wheelMm->excludes(prototypeWheel);
+        runs->excludes(measured);
+        reverseRuns->excludes(reverseMeasured);
         motorRpm->excludes(noLoad)->excludes(ratedVolts)->excludes(volts)->excludes(share);
         ratio->excludes(train);
         search->excludes(near);
@@ -138,6 +185,8 @@ struct Options {
         app.footer("\n" + ScaleList() +
                    "\nA motor given by --no-load turns at no-load × volts ÷ rated volts × share at top speed:\n"
                    "motor speed taken as proportional to voltage.\n\n"
+                   "Measuring on the track needs only the scale (and the target for the verdict and the\n"
+                   "decoder values); the decoder values are for decoders that follow NMRA S-9.2.2.\n\n"
                    "The search writes trains from the motor: a worm (1 or 2 starts) then reducing spur\n"
                    "stages, or spur stages alone with --no-worm. Sets of teeth hold from 5 to 200 teeth;\n"
                    "at most 60 worm wheels and 60 spur gears (40 with two spur stages after a worm, 30\n"
@@ -296,6 +345,69 @@ void ApplyOptions(Options& options, PlanInputs& inputs, Sources& sources) {
     size(options.axleMm, t.axleMm, Field::AxleDiameter, [&](double v) { sizes.axleMm = v; });
 }
 
+// The track measurements: each option replaces its part of the design
+// file's (a direction's runs or speed, the points, one setting).
+void ApplyMeasurements(Options& options, PlanInputs& inputs, Sources& sources) {
+    const Typed& t = options.typed;
+    Measurements& measure = inputs.measurements;
+    const auto runsFrom = [&](CLI::Option* option, const std::vector<std::string>& texts) {
+        Runs runs;
+        for (const std::string& text : texts) {
+            const std::optional<Run> run = ReadRun(text);
+            if (!run) Refuse(option->get_name(), Quoted(text) + " is not a run like 1m/2.5s or 36in/3.1");
+            runs.push_back(*run);
+        }
+        return runs;
+    };
+    const auto speedFrom = [&](CLI::Option* option, const std::string& text) {
+        const std::optional<GivenSpeed> speed = ReadMeasuredSpeed(text);
+        if (!speed)
+            Refuse(option->get_name(), Quoted(text) + " is not a speed like 77.85mph, 125kmh, 24m/min or 400mm/s");
+        return *speed;
+    };
+    const auto set = [&](CLI::Option* option, std::initializer_list<Field> fields, auto&& assign) {
+        if (!*option) return;
+        assign();
+        for (const Field field : fields) sources.Set(field);
+    };
+    set(options.runs, {Field::RunLength, Field::RunTime}, [&] { measure.forward = runsFrom(options.runs, t.runs); });
+    set(options.reverseRuns, {Field::ReverseRunLength, Field::ReverseRunTime},
+        [&] { measure.reverse = runsFrom(options.reverseRuns, t.reverseRuns); });
+    set(options.measured, {Field::MeasuredSpeed}, [&] { measure.forward = speedFrom(options.measured, t.measured); });
+    set(options.reverseMeasured, {Field::ReverseMeasuredSpeed},
+        [&] { measure.reverse = speedFrom(options.reverseMeasured, t.reverseMeasured); });
+    set(options.measuredAt, {Field::MeasuredAtLevel, Field::MeasuredAtSpeed}, [&] {
+        measure.measuredAt.clear();
+        for (const std::string& text : t.measuredAt) {
+            const std::optional<LevelSpeed> point = ReadLevelSpeed(text);
+            if (!point) Refuse("--measured-at", Quoted(text) + " is not a level and speed like 128:35mph");
+            measure.measuredAt.push_back(*point);
+        }
+    });
+    DecoderInForce& inForce = measure.inForce;
+    set(options.cv5InForce, {Field::Cv5InForce}, [&] { inForce.cv5 = Number(options.cv5InForce, t.cv5InForce); });
+    set(options.startLevel, {Field::StartLevel},
+        [&] { inForce.startLevel = Number(options.startLevel, t.startLevel); });
+    set(options.trimsInForce, {Field::ForwardTrimInForce, Field::ReverseTrimInForce}, [&] {
+        const std::optional<TrimsInForce> trims = ReadTrims(t.trimsInForce);
+        if (!trims) Refuse("--trims-in-force", Quoted(t.trimsInForce) + " is not two trims like 120:128 (CV66:CV95)");
+        inForce.forwardTrim = trims->forward;
+        inForce.reverseTrim = trims->reverse;
+    });
+    set(options.cv29InForce, {Field::Cv29InForce}, [&] { inForce.cv29 = Number(options.cv29InForce, t.cv29InForce); });
+    DecoderChoices& choices = measure.choices;
+    if (t.speedTable) choices.speedTable = true;
+    set(options.step1, {Field::Step1Speed}, [&] { choices.step1 = speedFrom(options.step1, t.step1); });
+    set(options.match, {Field::MatchSpeed}, [&] { choices.match = speedFrom(options.match, t.match); });
+    set(options.otherCv5, {Field::OtherCv5InForce}, [&] { choices.otherCv5 = Number(options.otherCv5, t.otherCv5); });
+    set(options.timingCard, {Field::TimingLength}, [&] {
+        measure.timingLengthMm = ReadLengthMm(t.timingCard);
+        if (!measure.timingLengthMm) {
+            Refuse("--timing-card", Quoted(t.timingCard) + " is not a length like 1m, 500mm, 36in or 3ft");
+        }
+    });
+}
+
 // What the plan needs that is not given, as "no scale: give --scale".
 std::vector<std::string> MissingInputs(const PlanInputs& inputs) {
     std::vector<std::string> missing;
@@ -367,6 +479,7 @@ PlanCommand ReadCommandLine(const std::vector<std::string>& arguments, const Des
     }
     Sources sources;
     ApplyOptions(options, command.inputs, sources);
+    ApplyMeasurements(options, command.inputs, sources);
 
     const std::vector<Problem> problems = FindProblems(command.inputs);
     if (!problems.empty()) {
@@ -385,7 +498,9 @@ PlanCommand ReadCommandLine(const std::vector<std::string>& arguments, const Des
         command.search = ReadSearch(options, command.inputs);
         command.plan = missing.empty();
     } else if (!missing.empty()) {
-        throw OptionError(missing.front());
+        // Measuring on the track needs only the scale.
+        if (!HasMeasurements(command.inputs.measurements) || !command.inputs.scale) throw OptionError(missing.front());
+        command.plan = false;
     }
     return command;
 }

@@ -24,7 +24,7 @@ struct PlanCommand {
     std::optional<std::string> designFile;
     PlanInputs inputs;  // the design file's, each option overriding its input; checked
     bool csv = false;
-    bool plan = true;                     // the plan is shown: false for a search without the plan's inputs
+    bool plan = true;  // the plan is shown: false for a search or measurements without the plan's inputs
     std::optional<SearchRequest> search;  // --search or --near: the trains after the plan
 };
 
@@ -33,7 +33,8 @@ using DesignReader = std::function<PlanInputs(const std::string& path)>;
 // Reads tovrel-plan's command line (arguments[0] is the program's name).
 // The design file, if one is named, is read through readDesign, whose
 // DesignFileError passes through. Scale, wheel, target and motor must be
-// given, but for a search near a ratio (--near). Throws OptionError.
+// given, but for a search near a ratio (--near) and for measurements, which
+// need only the scale. Throws OptionError.
 PlanCommand ReadCommandLine(const std::vector<std::string>& arguments, const DesignReader& readDesign);
 
 }  // namespace tovrel::plan::cli

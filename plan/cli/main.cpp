@@ -5,15 +5,19 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "plan/cli/command_line.h"
+#include "plan/cli/measure_report.h"
 #include "plan/cli/report.h"
 #include "plan/cli/search_table.h"
 #include "plan/csv_export.h"
+#include "plan/decoder.h"
 #include "plan/design_file.h"
 #include "plan/gear_search.h"
+#include "plan/measure_inputs.h"
 #include "plan/plan.h"
 
 namespace {
@@ -30,18 +34,30 @@ std::string Output(const tovrel::plan::cli::PlanCommand& command) {
     using namespace tovrel::plan;
     using namespace tovrel::plan::cli;
     if (command.helpText) return *command.helpText;
+    // The plan (when its inputs are given), what was measured on the track,
+    // then the gear search, each only when there is one.
     const Plan plan = ComputePlan(command.inputs);
-    if (!command.search) return command.csv ? WritePlanCsv(plan, command.inputs) : WritePlanTable(command.inputs, plan);
+    const MeasureInputs measureInputs = MeasureInputsOf(command.inputs, plan.inputs);
+    const MeasureResults measured = ComputeMeasureResults(measureInputs);
+    std::optional<SearchOutcome> search;
+    if (command.search) search = SearchGearTrains(*command.search, plan);
 
-    const SearchOutcome outcome = SearchGearTrains(*command.search, plan);
     if (command.csv) {
         CsvDocument document;
         if (command.plan) AddPlanSections(document, plan, command.inputs);
-        AddSearchSection(document, outcome, plan.inputs.gearSizes);
+        AddMeasureSections(document, measured);
+        if (search) AddSearchSection(document, *search, plan.inputs.gearSizes);
         return document.Text();
     }
-    const std::string table = WriteSearchTable(*command.search, plan, command.inputs.speedUnit, outcome);
-    return command.plan ? WritePlanTable(command.inputs, plan) + "\n" + table : table;
+    std::vector<std::string> parts;
+    if (command.plan) parts.push_back(WritePlanTable(command.inputs, plan));
+    if (const std::string report = WriteMeasureReport(measureInputs, measured); !report.empty()) {
+        parts.push_back(report);
+    }
+    if (search) parts.push_back(WriteSearchTable(*command.search, plan, command.inputs.speedUnit, *search));
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : "\n") + part;
+    return text;
 }
 
 }  // namespace

@@ -43,6 +43,14 @@ std::vector<PlanInputs> Designs() {
     sized.gearing = GearTrain{{1, 26, true}, {12, 20, false}};
     sized.gearSizes = GearSizes{0.3, 5, 0.4, 0.5, 2};
     designs.push_back(sized);
+    PlanInputs measured = WorkedExample();
+    measured.measurements.forward = Runs{{1000, 2.5}, {1000, 2.6}};
+    measured.measurements.reverse = GivenSpeed{24, MeasuredUnit::MetresPerMinute};
+    measured.measurements.measuredAt = {{100, {200, MeasuredUnit::MillimetresPerSecond}}};
+    measured.measurements.inForce = {200, 10, 120, 0, std::nullopt};
+    measured.measurements.choices = {false, std::nullopt, GivenSpeed{64, MeasuredUnit::Mph}, 1};
+    measured.measurements.timingLengthMm = 500;
+    designs.push_back(measured);
     PlanInputs longest;
     for (int i = 0; i < 200; ++i) longest.name += "\u00E9";
     longest.notes = std::string(10000, 'n');
@@ -61,7 +69,7 @@ TEST(DesignFile, EveryDesignReadsBackAsItWasWritten) {
 TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     EXPECT_EQ(WriteDesignText(WorkedExampleNoLoad()), R"json({
   "format": "tovrel-plan",
-  "version": 4,
+  "version": 5,
   "name": "",
   "notes": "",
   "scale": {
@@ -99,12 +107,35 @@ TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     "spurModule": null,
     "railClearanceMm": 1.0,
     "axleMm": null
+  },
+  "measure": {
+    "forward": {
+      "runs": []
+    },
+    "reverse": {
+      "runs": []
+    },
+    "measuredAt": [],
+    "inForce": {
+      "cv5": 255.0,
+      "startLevel": 0.0,
+      "forwardTrim": 128.0,
+      "reverseTrim": 128.0,
+      "cv29": null
+    },
+    "choices": {
+      "speedTable": false,
+      "step1": null,
+      "match": null,
+      "otherCv5": 255.0
+    },
+    "timingLengthMm": null
   }
 }
 )json");
     EXPECT_EQ(WriteDesignText(PlanInputs{}), R"json({
   "format": "tovrel-plan",
-  "version": 4,
+  "version": 5,
   "name": "",
   "notes": "",
   "scale": null,
@@ -127,6 +158,29 @@ TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     "spurModule": null,
     "railClearanceMm": 1.0,
     "axleMm": null
+  },
+  "measure": {
+    "forward": {
+      "runs": []
+    },
+    "reverse": {
+      "runs": []
+    },
+    "measuredAt": [],
+    "inForce": {
+      "cv5": 255.0,
+      "startLevel": 0.0,
+      "forwardTrim": 128.0,
+      "reverseTrim": 128.0,
+      "cv29": null
+    },
+    "choices": {
+      "speedTable": false,
+      "step1": null,
+      "match": null,
+      "otherCv5": 255.0
+    },
+    "timingLengthMm": null
   }
 }
 )json");
@@ -141,9 +195,23 @@ TEST(DesignFile, SavedAndReadThroughTheFileSystem) {
     }
 }
 
+// The measurements of the sample design below: two forward laps, a reverse
+// speed, a speed at a level, the decoder's settings and a speed table.
+Measurements SampleMeasurements() {
+    Measurements measure;
+    measure.forward = Runs{{1000, 2.5}, {1000, 2.6}};
+    measure.reverse = GivenSpeed{125, MeasuredUnit::Kmh};
+    measure.measuredAt = {{128, {35, MeasuredUnit::Mph}}};
+    measure.inForce = {255, 20, 128, 128, 6};
+    measure.choices.speedTable = true;
+    measure.choices.step1 = GivenSpeed{1, MeasuredUnit::Mph};
+    measure.timingLengthMm = 1000;
+    return measure;
+}
+
 // A design as written, with one part replaced.
 std::string Design(const std::string& from, const std::string& to) {
-    std::string text = R"json({"format": "tovrel-plan", "version": 4, "name": "Jinty", "notes": "",
+    std::string text = R"json({"format": "tovrel-plan", "version": 5, "name": "Jinty", "notes": "",
  "scale": {"listed": "4mm (1:76.2)"},
  "wheel": {"prototypeFeet": 4, "prototypeInches": 7},
  "target": {"value": 60, "unit": "mph"},
@@ -151,7 +219,13 @@ std::string Design(const std::string& from, const std::string& to) {
  "gearing": {"train": [{"driver": 1, "driven": 38, "worm": true}, {"driver": 12, "driven": 24, "worm": false}]},
  "offers": [30, 38, 40],
  "speedUnit": "mph", "motorAside": {"topRpm": null, "noLoadRpm": null, "ratedVolts": null, "supplyVolts": null, "sharePercent": null},
- "gearSizes": {"wormModule": 0.3, "wormPitchDiameterMm": 5, "spurModule": null, "railClearanceMm": 1, "axleMm": null}})json";
+ "gearSizes": {"wormModule": 0.3, "wormPitchDiameterMm": 5, "spurModule": null, "railClearanceMm": 1, "axleMm": null},
+ "measure": {"forward": {"runs": [{"lengthMm": 1000, "seconds": 2.5}, {"lengthMm": 1000, "seconds": 2.6}]},
+  "reverse": {"speed": {"value": 125, "unit": "km/h"}},
+  "measuredAt": [{"level": 128, "speed": {"value": 35, "unit": "mph"}}],
+  "inForce": {"cv5": 255, "startLevel": 20, "forwardTrim": 128, "reverseTrim": 128, "cv29": 6},
+  "choices": {"speedTable": true, "step1": {"value": 1, "unit": "mph"}, "match": null, "otherCv5": 255},
+  "timingLengthMm": 1000}})json";
     if (from.empty()) return text;
     const std::size_t at = text.find(from);
     if (at == std::string::npos) throw std::invalid_argument("not in the design: " + from);
@@ -164,6 +238,7 @@ TEST(DesignFile, TheSampleDesignReads) {
     expected.offers = {30, 38, 40};
     expected.name = "Jinty";
     expected.gearSizes = GearSizes{0.3, 5, std::nullopt, 1, std::nullopt};
+    expected.measurements = SampleMeasurements();
     EXPECT_EQ(ReadDesignText(Design("", ""), "jinty.tovrelplan"), expected);
     // Keys in any order, whole numbers written with a point, a byte-order mark first.
     const std::string reordered = Design(R"("value": 60, "unit": "mph"})", R"("unit": "mph", "value": 60.0})");
@@ -171,7 +246,7 @@ TEST(DesignFile, TheSampleDesignReads) {
     EXPECT_EQ(ReadDesignText("\xEF\xBB\xBF" + Design("", ""), "x"), expected);
     // Undamaged, a design reads whichever key comes first.
     const std::string formatSecond =
-        Design(R"("format": "tovrel-plan", "version": 4,)", R"("version": 4, "format": "tovrel-plan",)");
+        Design(R"("format": "tovrel-plan", "version": 5,)", R"("version": 5, "format": "tovrel-plan",)");
     EXPECT_EQ(ReadDesignText(formatSecond, "x"), expected);
 }
 
@@ -205,7 +280,7 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
          "is not valid JSON (line 2, column 28): invalid literal"},
         {Design("\"offers\": [30, 38, 40]", "\"offers\": [30, 38, 40,]"),
          "is not valid JSON (line 7, column 24): unexpected ']'; expected '[', '{', or a literal"},
-        {Design("", "") + " {}", "is not valid JSON (line 9, column 120): unexpected '{'; expected end of input"},
+        {Design("", "") + " {}", "is not valid JSON (line 15, column 28): unexpected '{'; expected end of input"},
         {Design("\"mph\"}", "\"m\xFFph\"}"),
          "is not valid JSON (line 4, column 36): invalid string: ill-formed UTF-8 byte"},
         {Design("9800", "1e400"), "is not valid JSON: a number is too large"},
@@ -214,23 +289,24 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {Design("\"ratedVolts\": 12", "\"ratedVolts\": 12, \"ratedVolts\": 12"),
          "the key \"ratedVolts\" appears twice in one object"},
         // Not this version.
-        {Design("\"version\": 4", "\"version\": 5"), "written by a newer Tovrel (version 5); this one reads up to 4"},
-        {Design("\"version\": 4", "\"version\": 5.0"),
-         "written by a newer Tovrel (version 5.0); this one reads up to 4"},
-        {Design("\"version\": 4", "\"version\": 1000000"),
-         "written by a newer Tovrel (version 1000000); this one reads up to 4"},
-        {Design("\"version\": 4", "\"version\": \"2\""), "version: is not a known version (\"2\")"},
-        {Design("\"version\": 4", "\"version\": 0"), "version: is not a known version (0)"},
-        {Design("\"version\": 4", "\"version\": -1"), "version: is not a known version (-1)"},
-        {Design("\"version\": 4", "\"version\": 1.5"), "version: is not a known version (1.5)"},
-        {Design("\"version\": 4", "\"version\": null"), "version: is not a known version (null)"},
-        {Design("\"version\": 4,", ""), "version: is missing"},
+        {Design("\"version\": 5", "\"version\": 6"), "written by a newer Tovrel (version 6); this one reads up to 5"},
+        {Design("\"version\": 5", "\"version\": 6.0"),
+         "written by a newer Tovrel (version 6.0); this one reads up to 5"},
+        {Design("\"version\": 5", "\"version\": 1000000"),
+         "written by a newer Tovrel (version 1000000); this one reads up to 5"},
+        {Design("\"version\": 5", "\"version\": \"2\""), "version: is not a known version (\"2\")"},
+        {Design("\"version\": 5", "\"version\": 0"), "version: is not a known version (0)"},
+        {Design("\"version\": 5", "\"version\": -1"), "version: is not a known version (-1)"},
+        {Design("\"version\": 5", "\"version\": 1.5"), "version: is not a known version (1.5)"},
+        {Design("\"version\": 5", "\"version\": null"), "version: is not a known version (null)"},
+        {Design("\"version\": 5,", ""), "version: is missing"},
         // Within a version every key of it is there, and none of a later one.
         {Design("\"name\": \"Jinty\", ", ""), "name: is missing"},
         {Design(", \"notes\": \"\"", ""), "notes: is missing"},
-        {Design("\"version\": 4", "\"version\": 1"), "name: is not a field of a Tovrel plan"},
-        {Design("\"version\": 4", "\"version\": 2"), "motorAside: is not a field of a Tovrel plan"},
-        {Design("\"version\": 4", "\"version\": 3"), "gearSizes: is not a field of a Tovrel plan"},
+        {Design("\"version\": 5", "\"version\": 1"), "name: is not a field of a Tovrel plan"},
+        {Design("\"version\": 5", "\"version\": 2"), "motorAside: is not a field of a Tovrel plan"},
+        {Design("\"version\": 5", "\"version\": 3"), "gearSizes: is not a field of a Tovrel plan"},
+        {Design("\"version\": 5", "\"version\": 4"), "measure: is not a field of a Tovrel plan"},
         {Design(", \"motorAside\": {\"topRpm\": null, \"noLoadRpm\": null, \"ratedVolts\": null, \"supplyVolts\": null, \"sharePercent\": null}", ""),
          "motorAside: is missing"},
         {Design("\"motorAside\": {\"topRpm\": null", "\"motorAside\": {\"topRpm\": 0"),
@@ -287,6 +363,17 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {Design("\"driven\": 24", "\"driven\": 1e30"), "gearing.train[1].driven: must be from 1 to 500 teeth"},
         {Design("[30, 38, 40]", "[30, 38, 40000]"), "offers[2]: must be from 0.01 : 1 to 10,000 : 1"},
         {Design("\"wormModule\": 0.3", "\"wormModule\": 0"), "gearSizes.wormModule: must be from 0.1 to 5 mm"},
+        {Design("\"seconds\": 2.6", "\"seconds\": 0"), "measure.forward.runs[1].seconds: must be from 0.001 to 86,400 s"},
+        {Design("\"seconds\": 2.6", "\"time\": 2.6"), "measure.forward.runs[1].seconds: is missing"},
+        {Design("\"unit\": \"km/h\"", "\"unit\": \"kph\""),
+         "measure.reverse.speed.unit: must be \"mph\", \"km/h\", \"m/min\" or \"mm/s\""},
+        {Design("\"reverse\": {\"speed\"", "\"reverse\": {\"pace\""), "measure.reverse: must hold \"runs\" or \"speed\""},
+        {Design("\"cv29\": 6", "\"cv29\": 6.5"), "measure.inForce.cv29: must be a whole number"},
+        {Design("\"startLevel\": 20", "\"startLevel\": 255"), "measure.inForce.startLevel: must be from 0 to 254"},
+        {Design("\"level\": 128", "\"level\": 10"), "measure.measuredAt[0].level: must be above the start level, 20"},
+        {Design("\"speedTable\": true", "\"speedTable\": 1"), "measure.choices.speedTable: must be true or false"},
+        {Design("\"timingLengthMm\": 1000", "\"timingLengthMm\": 0"),
+         "measure.timingLengthMm: must be from 1 to 100,000 mm"},
         {Design("\"railClearanceMm\": 1", "\"railClearanceMm\": null"), "gearSizes.railClearanceMm: must be a number"},
         {Design("\"axleMm\": null", "\"axleMm\": 60"), "gearSizes.axleMm: must be from 0.5 to 50 mm"},
         {Design(", \"axleMm\": null", ""), "gearSizes.axleMm: is missing"},
@@ -326,10 +413,16 @@ TEST(DesignFile, EveryVersionReads) {
     fourth.gearing = GearTrain{{1, 26, true}};
     fourth.gearSizes = GearSizes{0.3, 5, std::nullopt, 1, std::nullopt};  // what the issue's figures use
     EXPECT_EQ(ReadDesignFile(TOVREL_DESIGNS_FOLDER "/jinty-version-4.tovrelplan"), fourth);
+    PlanInputs fifth = fourth;
+    fifth.measurements.forward = Runs{{1000, 2.5}};  // the runs of the timing example
+    fifth.measurements.inForce.startLevel = 20;
+    fifth.measurements.choices.speedTable = true;
+    fifth.measurements.timingLengthMm = 1000;
+    EXPECT_EQ(ReadDesignFile(TOVREL_DESIGNS_FOLDER "/jinty-version-5.tovrelplan"), fifth);
 
     // A version-1 file lacks the name and notes, which stay empty; it is written
     // back as the newest version only when saved.
-    std::string firstText = Design("\"version\": 4, \"name\": \"Jinty\", \"notes\": \"\",", "\"version\": 1,");
+    std::string firstText = Design("\"version\": 5, \"name\": \"Jinty\", \"notes\": \"\",", "\"version\": 1,");
     firstText.replace(firstText.find(", \"motorAside\""), firstText.rfind('}') - firstText.find(", \"motorAside\""),
                       "");
     const PlanInputs read = ReadDesignText(firstText, "old.tovrelplan");
@@ -337,7 +430,8 @@ TEST(DesignFile, EveryVersionReads) {
     EXPECT_EQ(read.notes, "");
     EXPECT_EQ(read.motorAside, MotorAside{});
     EXPECT_EQ(read.gearSizes, GearSizes{});
-    EXPECT_NE(WriteDesignText(read).find("\"version\": 4,"), std::string::npos);
+    EXPECT_EQ(read.measurements, Measurements{});
+    EXPECT_NE(WriteDesignText(read).find("\"version\": 5,"), std::string::npos);
 }
 
 std::string ReadError(const std::string& path) {

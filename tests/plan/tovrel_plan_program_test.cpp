@@ -248,6 +248,120 @@ TEST(CommandLine, TheTrainsSizesInTheirOwnSection) {
         << thick.out;
 }
 
+// The track's figures, worked by hand. H0 1:87: 1 m in 2.5 s is 24 m/min,
+// 400 mm/s; × 87 = 2,088 m/min = 125.28 km/h = 77.845 mph (÷ 1.609344).
+// A 60 mph target runs 60 × 1,609,344 ÷ 87 ÷ 60 = 308.35 mm/s: 1 m takes
+// 3.2431 s; the limit, 78 mph, 2.4947 s; a run passes from 2.495 s up to
+// 3.243 s.
+TEST(CommandLine, MeasuredOnTheTrackWithNoPlan) {
+    ProgramRun run =
+        RunPlan({"--scale", "h0", "--target", "60mph", "--run", "1m/2.5s", "--timing-card", "1m", "--csv"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "direction,laps,model_m_min,model_mm_s,scale_mph,scale_kmh,percent_of_target,nem661,slowest_scale_mph,"
+              "fastest_scale_mph\n"
+              "forward,1,24.000,400.000,77.845,125.280,129.742,within,77.845,77.845\n"
+              "\n"
+              "cv,value\n"
+              "5,197\n"  // 255 × 60 ÷ 77.845 = 196.5
+              "\n"
+              "percent_of_target,scale_mph,scale_kmh,seconds\n"
+              "10.000,6.000,9.656,32.436\n"
+              "20.000,12.000,19.312,16.218\n"
+              "30.000,18.000,28.968,10.812\n"
+              "40.000,24.000,38.624,8.109\n"
+              "50.000,30.000,48.280,6.487\n"
+              "60.000,36.000,57.936,5.406\n"
+              "70.000,42.000,67.592,4.634\n"
+              "80.000,48.000,77.249,4.054\n"
+              "90.000,54.000,86.905,3.604\n"
+              "100.000,60.000,96.561,3.244\n"
+              "130.000,78.000,125.529,2.495\n"
+              "\n"
+              "passes_from_seconds,passes_to_seconds\n"
+              "2.496,3.243\n");
+
+    // The table: 78.1 mph is fast; the speed table from 1 mph at step 1 with
+    // the start level 20: step 1 needs 20 + 235 × 1 ÷ 78.1 = 23.0, step 28
+    // 20 + 235 × 60 ÷ 78.1 = 200.5, rounded away from zero 201; CV29 6 with
+    // bit 4 is 22.
+    run = RunPlan({"--scale", "h0", "--target", "60mph", "--measured", "78.1mph", "--start-level", "20",
+                   "--speed-table", "--cv29-in-force", "6"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"forward  given  24.08  401.3  78.10  125.69        130.2  fast",
+                             "CV5     -  not needed: decoders that follow the standard ignore CV5 when the speed table",
+                             "CV29   22\n", "CV67   23\n", "CV94  201\n"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    }
+    // Both directions, and another loco to match: 128 × 58 ÷ 62 = 119.7.
+    run =
+        RunPlan({"--scale", "h0", "--target", "60mph", "--measured", "62mph", "--reverse-measured", "58mph", "--csv"});
+    EXPECT_NE(run.out.find("\ncv,value\n66,120\n95,128\n"), std::string::npos) << run.out;
+    run = RunPlan({"--scale", "h0", "--target", "60mph", "--measured", "64mph", "--match", "70mph", "--csv"});
+    EXPECT_NE(run.out.find("\ncv,value\nother:5,233\n"), std::string::npos) << run.out;  // 255 × 64 ÷ 70 = 233.1
+    // Out of reach: 10 + (200 − 10) × 55 ÷ 38 = 285; at CV5 255 the loco
+    // would reach 38 × (255 − 10) ÷ (200 − 10) = 49 mph.
+    run = RunPlan(
+        {"--scale", "h0", "--target", "55mph", "--measured", "38mph", "--cv5-in-force", "200", "--start-level", "10"});
+    EXPECT_NE(run.out.find("cannot be reached: CV5 would have to be 285; even at full power the loco reaches only "
+                           "49 mph; regear or raise the track voltage"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(CommandLine, BadMeasurementsNameTheirOption) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{"--scale", "h0", "--run", "1m/0"}, "--run: run 1: must be from 0.001 to 86,400 s"},
+        {{"--scale", "h0", "--run", "0m/2.5"}, "--run: run 1: must be from 1 to 100,000 mm"},
+        {{"--scale", "h0", "--run", "1m/2.5s", "--run", "2m/5"}, "--run: run 2: must be the same as the first run's, 1,000 mm"},
+        {{"--scale", "h0", "--run", "1m/2.5x"}, "--run: \"1m/2.5x\" is not a run like 1m/2.5s or 36in/3.1"},
+        {{"--scale", "h0", "--measured", "0mph"}, "--measured: must be from 0.001 to 1,000 mph"},
+        {{"--scale", "h0", "--measured", "60"}, "--measured: \"60\" is not a speed like 77.85mph, 125kmh, 24m/min or 400mm/s"},
+        {{"--scale", "h0", "--measured", "60mph", "--cv5-in-force", "256"}, "--cv5-in-force: must be from 0 to 255"},
+        {{"--scale", "h0", "--measured", "60mph", "--cv5-in-force", "12.5"}, "--cv5-in-force: must be a whole number"},
+        {{"--scale", "h0", "--measured", "60mph", "--trims-in-force", "120:300"}, "--trims-in-force: reverse: must be from 0 to 255"},
+        {{"--scale", "h0", "--target", "60mph", "--measured", "78mph", "--speed-table", "--step1", "61mph"},
+         "--step1: must not be above the target, 60 mph"},
+        {{"--scale", "h0", "--measured", "60mph", "--measured-at", "100:40mph", "--measured-at", "200:30mph"},
+         "--measured-at: point 2: must be above the speed at the lower level 100, 40 mph"},
+        {{"--scale", "h0", "--measured", "60mph", "--start-level", "30", "--measured-at", "20:10mph"},
+         "--measured-at: point 1: must be above the start level, 30"},
+        {{"--scale", "h0", "--run", "1m/2.5", "--measured", "60mph"}, "--run excludes --measured"},
+        {{"--run", "1m/2.5"}, "no scale: give --scale"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ProgramRun run = RunPlan(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "tovrel-plan: " + c.message + "\n(tovrel-plan --help lists the options)\n");
+    }
+}
+
+// A design file keeps what was measured; the plan and the measurements
+// come out together, and an option replaces the file's runs.
+TEST(CommandLine, MeasurementsFromADesignFile) {
+    TempFolder folder;
+    const std::string path = folder.File("jinty.tovrelplan");
+    PlanInputs design = WorkedExample();
+    design.measurements.forward = Runs{{1000, 3.0}, {1000, 3.2}};
+    WriteDesignFile(path, design);
+    ProgramRun run = RunPlan({path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("ideal    26.73 : 1"), std::string::npos) << run.out;
+    // 1 m in the mean of 3.0 and 3.2 s: 19.35 m/min; the laps 20.00 and 18.75.
+    EXPECT_NE(run.out.find("forward     2  19.35"), std::string::npos) << run.out;
+    run = RunPlan({path, "--run", "1m/2.5", "--csv"});
+    EXPECT_NE(run.out.find("\nforward,1,24.000,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nmeasure.forward.runs[0].seconds,2.5,s\n"), std::string::npos) << run.out;
+}
+
 TEST(CommandLine, SearchNearARatioWithoutAPlan) {
     const std::string header =
         "train,stages,ratio,error_percent,same_ratio_trains,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n";

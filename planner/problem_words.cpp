@@ -35,7 +35,10 @@ QString LimitWords(const plan::Limit& limit, const LocaleNumbers& numbers) {
     const QString max = End(limit.max, numbers);
     QString words;
     switch (limit.form) {
-        case plan::LimitForm::Plain: words = TrProblem("from %1 to %2 %3").arg(min, max, UnitWords(limit.unit)); break;
+        case plan::LimitForm::Plain:
+            words = limit.unit.empty() ? TrProblem("from %1 to %2").arg(min, max)
+                                       : TrProblem("from %1 to %2 %3").arg(min, max, UnitWords(limit.unit));
+            break;
         case plan::LimitForm::Ratio: words = TrProblem("from %1 : 1 to %2 : 1").arg(min, max); break;
         case plan::LimitForm::Scale: words = TrProblem("from 1:%1 to 1:%2").arg(min, max); break;
     }
@@ -51,6 +54,8 @@ ShownProblem ProblemWords(const plan::Problem& problem, const QStringList& offer
     using Kind = plan::ProblemKind;
     const auto mustBe = [&] { return TrProblem("must be %1").arg(LimitWords(*problem.limit, numbers)); };
     const QString value = numbers.MessageValue(problem.value);
+    const auto trimmed = [&](Extended number) { return numbers.GroupedTrimmed(number, 3); };
+    const auto speed = [&] { return trimmed(problem.value) + QLatin1Char(' ') + UnitWords(problem.unit); };
     QString what;
     switch (problem.kind) {
         case Kind::OutOfRange: what = mustBe(); break;
@@ -83,6 +88,36 @@ ShownProblem ProblemWords(const plan::Problem& problem, const QStringList& offer
                             numbers.Grouped(problem.value, 0));
             break;
         case Kind::NeededForBand: what = TrProblem("is needed for the NEM 661 band (or search near a ratio)"); break;
+        case Kind::NotWhole: what = TrProblem("must be a whole number"); break;
+        case Kind::RunLengthDiffers:
+            what = TrProblem("must be the same as the first run’s, %1 mm").arg(trimmed(problem.value));
+            break;
+        case Kind::StartNotBelowForward:
+            what = TrProblem("must be below the forward full-throttle level in force, %1 (CV5 × CV66 ÷ 128)")
+                       .arg(trimmed(problem.value));
+            break;
+        case Kind::StartNotBelowReverse:
+            what = TrProblem("must be below the reverse full-throttle level in force, %1 (CV5 × CV95 ÷ 128)")
+                       .arg(trimmed(problem.value));
+            break;
+        case Kind::AboveTarget: what = TrProblem("must not be above the target, %1").arg(speed()); break;
+        case Kind::AboveMatchedTop:
+            what = TrProblem("must not be above the top speed the two locos are matched at, %1").arg(speed());
+            break;
+        case Kind::NotAboveStart: what = TrProblem("must be above the start level, %1").arg(trimmed(problem.value)); break;
+        case Kind::SameLevelAsPoint:
+            what = TrProblem("must differ from the level of point %1").arg(numbers.Fixed(problem.value, 0));
+            break;
+        case Kind::SameLevelAsTop:
+            what = TrProblem("must differ from the full-throttle level in force, at which the top speed is measured");
+            break;
+        case Kind::NotAboveLowerSpeed:
+            what = TrProblem("must be above the speed at the lower level %1, %2").arg(trimmed(problem.level), speed());
+            break;
+        case Kind::NotBelowTopSpeed:
+            what = TrProblem("must be below the top speed, %1 at the full-throttle level %2")
+                       .arg(speed(), trimmed(problem.level));
+            break;
     }
     return {problem.where, TrProblem("%1 %2.").arg(InputName(problem.where, offerTexts), what)};
 }

@@ -20,6 +20,7 @@
 #include "fuzz_check.h"
 #include "plan/cli/command_line.h"
 #include "plan/cli/measure_report.h"
+#include "plan/cli/pulling_report.h"
 #include "plan/cli/report.h"
 #include "plan/cli/search_table.h"
 #include "plan/csv_export.h"
@@ -29,6 +30,7 @@
 #include "plan/gear_train.h"
 #include "plan/measure_inputs.h"
 #include "plan/plan.h"
+#include "plan/pulling.h"
 #include "plan/resolved_inputs.h"
 
 namespace {
@@ -156,8 +158,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CsvDocument measureCsv;
     AddMeasureSections(measureCsv, measured);
     WriteMeasureReport(measureInputs, measured);
+    // What it can pull, from whatever the line gives.
+    const PullingResults pulling = WorkOutPulling(PullingInputsOf(command.inputs, measuredPlan.inputs));
+    FUZZ_CHECK(pulling.problems.empty(), "pulling inputs accepted with problems");
+    if (pulling.onLevel.value) FUZZ_CHECK(pulling.onLevel.value->vehicles >= 0, "a negative train");
+    CsvDocument pullingCsv;
+    AddPullingSection(pullingCsv, pulling);
+    WritePullingReport(pulling, command.inputs.speedUnit);
     if (!command.plan) {
-        FUZZ_CHECK(command.search || HasMeasurements(command.inputs.measurements), "no plan and nothing else");
+        FUZZ_CHECK(
+            command.search || HasMeasurements(command.inputs.measurements) || HasTraction(command.inputs.traction),
+            "no plan and nothing else");
         return 0;
     }
     FUZZ_CHECK(command.inputs.scale && command.inputs.wheel && command.inputs.target && command.inputs.motor,

@@ -5,6 +5,7 @@
 #include "plan/fields.h"
 #include "plan/gear_train.h"
 #include "plan/number_text.h"
+#include "plan/pulling_text.h"
 #include "plan/scales.h"
 
 namespace tovrel::plan {
@@ -220,6 +221,30 @@ void AddInputsSection(CsvDocument& document, const PlanInputs& inputs) {
     }
     size(Field::AxleDiameter, sizes.axleMm);
     AddMeasurementRows(document, inputs.measurements);
+    const Traction& traction = inputs.traction;
+    if (traction.stallTorque) {
+        add({Field::StallTorque}, FormatShortest(traction.stallTorque->value),
+            TorqueUnitName(traction.stallTorque->unit));
+    }
+    const auto optional = [&](Field field, const std::optional<double>& value, std::string_view unit) {
+        if (value) number(field, *value, unit);
+    };
+    optional(Field::StallAmps, traction.stallAmps, "A");
+    optional(Field::NoLoadAmps, traction.noLoadAmps, "A");
+    optional(Field::DecoderAmps, traction.decoderAmps, "A");
+    optional(Field::GearingEfficiency, traction.gearingEfficiencyPercent, "%");
+    optional(Field::SpurEfficiency, traction.spurEfficiencyPercent, "%");
+    optional(Field::WormEfficiency, traction.wormEfficiencyPercent, "%");
+    optional(Field::WormFriction, traction.wormFriction, "");
+    optional(Field::PressureAngle, traction.pressureAngleDegrees, "degrees");
+    optional(Field::WeightOnDrivers, traction.driversGrams, "g");
+    optional(Field::LocoWeight, traction.locoGrams, "g");
+    optional(Field::Adhesion, traction.adhesion, "");
+    optional(Field::VehicleWeight, traction.vehicleGrams, "g");
+    optional(Field::RollingResistance, traction.rollingResistancePercent, "%");
+    optional(Field::Grade, traction.gradePercent, "%");
+    optional(Field::CurveRadius, traction.curveRadiusMm, "mm");
+    optional(Field::Pull, traction.pullGrams, "g");
 }
 
 void AddPlanSections(CsvDocument& document, const Plan& plan, const PlanInputs& inputs) {
@@ -267,10 +292,78 @@ void AddMeasureSections(CsvDocument& document, const MeasureResults& results) {
     }
 }
 
+void AddPullingSection(CsvDocument& document, const PullingResults& results) {
+    std::vector<std::vector<std::string>> rows;
+    const auto add = [&](std::string quantity, const std::string& value, std::string_view unit) {
+        rows.push_back({std::move(quantity), value, std::string(unit)});
+    };
+    const auto number = [&](const std::string& quantity, Extended value, std::string_view unit) {
+        add(quantity, FormatFixed(value, 3), unit);
+    };
+    const auto speed = [&](const std::string& at, const Speed& figures) {
+        number(at + "_model_m_min", figures.modelMetresPerMinute, "m/min");
+        if (figures.scale.value) {
+            number(at + "_scale_mph", figures.scale.value->mph, "mph");
+            number(at + "_scale_kmh", figures.scale.value->kmh, "km/h");
+        }
+    };
+    if (const auto& gearing = results.gearing.value) {
+        number("gearing_ratio", gearing->ratio, ": 1");
+        number("gearing_efficiency", gearing->efficiency * 100, "%");
+        for (const WormStage& worm : gearing->worms) {
+            const std::string stage = "worm_stage_" + std::to_string(worm.stage + 1);
+            if (worm.efficiency.value) number(stage + "_efficiency", *worm.efficiency.value * 100, "%");
+            if (const auto& mesh = worm.mesh.value) {
+                number(stage + "_lead_angle", mesh->leadDegrees, "degrees");
+                add(stage + "_self_locking", mesh->selfLocking ? "yes" : "no", "");
+            }
+        }
+    }
+    if (results.stallPullGrams.value) number("stall_pull", *results.stallPullGrams.value, "g");
+    if (results.adhesionLimitGrams.value) number("adhesion_limit", *results.adhesionLimitGrams.value, "g");
+    if (results.firstLimit.value) add("first_limit", std::string(FirstLimitText(*results.firstLimit.value)), "");
+    if (const auto& line = results.motorLine.value) speed("no_load", line->noLoad);
+    if (const auto& atPull = results.atPull.value) {
+        number("pull", atPull->pullGrams, "g");
+        if (atPull->passes.Any()) add("pull_passes", PassedLimitsText(atPull->passes), "");
+        if (atPull->speed.value) speed("at_pull", *atPull->speed.value);
+        if (atPull->amps.value) number("at_pull_current", *atPull->amps.value, "A");
+    }
+    if (results.stallAmps.value) number("stall_current", *results.stallAmps.value, "A");
+    if (results.stallAmpsAboveDecoder.value) {
+        add("stall_current_above_decoder", *results.stallAmpsAboveDecoder.value ? "yes" : "no", "");
+    }
+    if (results.ampsAtAdhesionLimit.value) number("current_at_adhesion_limit", *results.ampsAtAdhesionLimit.value, "A");
+    if (const auto& curve = results.curve.value) {
+        number("curve_degrees", curve->degrees, "degrees");
+        number("curve_equivalent_grade", curve->equivalentGradePercent, "%");
+    }
+    const auto train = [&](const std::string& route, const Outcome<TrainLength>& length) {
+        if (length.value) add("vehicles_" + route, std::to_string(length.value->vehicles), "");
+    };
+    train("on_level", results.onLevel);
+    train("on_grade", results.onGrade);
+    train("on_grade_in_curve", results.onGradeInCurve);
+    if (const auto& chart = results.chart.value) {
+        const auto crossing = [&](const std::string& route, const std::optional<ResistanceLine>& line) {
+            if (line && line->crossing) {
+                number("train_speed_" + route + "_mph", line->crossing->scaleMph, "mph");
+                number("train_speed_" + route + "_kmh", line->crossing->scaleKmh, "km/h");
+            }
+        };
+        crossing("on_level", chart->level);
+        crossing("on_grade", chart->grade);
+    }
+    if (rows.empty()) return;
+    document.AddSection({"quantity", "value", "unit"});
+    for (const std::vector<std::string>& row : rows) document.AddRow(row);
+}
+
 std::string WritePlanCsv(const Plan& plan, const PlanInputs& inputs) {
     CsvDocument document;
     AddPlanSections(document, plan, inputs);
     AddMeasureSections(document, ComputeMeasureResults(MeasureInputsOf(inputs, plan.inputs)));
+    if (HasTraction(inputs.traction)) AddPullingSection(document, WorkOutPulling(PullingInputsOf(inputs, plan.inputs)));
     return document.Text();
 }
 

@@ -8,6 +8,7 @@
 #include "plan/decoder.h"
 #include "plan/gear_search.h"
 #include "plan/plan.h"
+#include "plan/pulling.h"
 
 namespace tovrel::plan {
 
@@ -62,11 +63,18 @@ void AddSearchSection(CsvDocument& document, const SearchOutcome& outcome, const
 // row, or none when no whole millisecond passes (a 0 % class).
 void AddMeasureSections(CsvDocument& document, const MeasureResults& results);
 
+// What the loco can pull, "quantity,value,unit": a row for each figure the
+// inputs allow (stall_pull, adhesion_limit, first_limit, vehicles_on_grade,
+// …; words for first_limit and yes or no for the worms' self-locking and a
+// stall current above the decoder's rating); nothing when none is.
+void AddPullingSection(CsvDocument& document, const PullingResults& results);
+
 // The sections of a plan of these inputs: the plan's, the inputs', then the
 // train's sizes when there are any.
 void AddPlanSections(CsvDocument& document, const Plan& plan, const PlanInputs& inputs);
 
-// The whole document of AddPlanSections, then the measurements' sections.
+// The whole document of AddPlanSections, then the measurements' sections
+// and the pulling section.
 std::string WritePlanCsv(const Plan& plan, const PlanInputs& inputs);
 
 // The name of a row's kind in files and reports: "ideal", "gearing", "offer".

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan/design_file.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -405,6 +406,58 @@ Measurements ReadMeasurements(ObjectReader& top) {
     return measure;
 }
 
+// The traction inputs by their keys, in the order written.
+struct TractionKey {
+    std::string_view key;
+    std::optional<double> Traction::*member;
+};
+constexpr std::array<TractionKey, 16> kTractionKeys{{
+    {"stallAmps", &Traction::stallAmps},
+    {"noLoadAmps", &Traction::noLoadAmps},
+    {"decoderAmps", &Traction::decoderAmps},
+    {"gearingEfficiencyPercent", &Traction::gearingEfficiencyPercent},
+    {"spurEfficiencyPercent", &Traction::spurEfficiencyPercent},
+    {"wormEfficiencyPercent", &Traction::wormEfficiencyPercent},
+    {"wormFriction", &Traction::wormFriction},
+    {"pressureAngleDegrees", &Traction::pressureAngleDegrees},
+    {"driversGrams", &Traction::driversGrams},
+    {"locoGrams", &Traction::locoGrams},
+    {"adhesion", &Traction::adhesion},
+    {"vehicleGrams", &Traction::vehicleGrams},
+    {"rollingResistancePercent", &Traction::rollingResistancePercent},
+    {"gradePercent", &Traction::gradePercent},
+    {"curveRadiusMm", &Traction::curveRadiusMm},
+    {"pullGrams", &Traction::pullGrams},
+}};
+
+// A torque's unit as a file writes it, in ASCII.
+constexpr std::string_view TorqueUnitKey(TorqueUnit unit) {
+    return unit == TorqueUnit::GramCentimetres ? "gcm" : "mNm";
+}
+
+Traction ReadTraction(ObjectReader& top) {
+    ObjectReader fields(ObjectAt(top, "traction"), "traction");
+    Traction traction;
+    const Json& torque = fields.Take("stallTorque");
+    if (!torque.is_null()) {
+        if (!torque.is_object()) Refuse("traction.stallTorque", "must be an object with value and unit, or null");
+        ObjectReader parts(torque, "traction.stallTorque");
+        const double value = parts.Number("value");
+        const std::string unit = parts.Text("unit");
+        parts.NothingElse();
+        if (unit == TorqueUnitKey(TorqueUnit::GramCentimetres)) {
+            traction.stallTorque = StallTorque{value, TorqueUnit::GramCentimetres};
+        } else if (unit == TorqueUnitKey(TorqueUnit::MilliNewtonMetres)) {
+            traction.stallTorque = StallTorque{value, TorqueUnit::MilliNewtonMetres};
+        } else {
+            Refuse("traction.stallTorque.unit", "must be \"gcm\" or \"mNm\"");
+        }
+    }
+    for (const TractionKey& key : kTractionKeys) traction.*key.member = fields.NumberOrNull(key.key);
+    fields.NothingElse();
+    return traction;
+}
+
 // A JSON object whose "format" is "tovrel-plan", wherever the key is.
 bool IsDesign(const Json& document) {
     return document.is_object() && document.contains("format") && document["format"] == kFormatName;
@@ -430,6 +483,7 @@ PlanInputs ReadDesign(const Json& document) {
     if (version >= 3) inputs.motorAside = ReadMotorAside(top);
     if (version >= 4) inputs.gearSizes = ReadGearSizes(top);
     if (version >= 5) inputs.measurements = ReadMeasurements(top);
+    if (version >= 6) inputs.traction = ReadTraction(top);
     top.NothingElse();
 
     const std::vector<Problem> problems = FindProblems(inputs);
@@ -579,6 +633,13 @@ std::string WriteDesignText(const PlanInputs& inputs) {
                              {"railClearanceMm", sizes.railClearanceMm},
                              {"axleMm", numberOrNull(sizes.axleMm)}};
     document["measure"] = MeasurementsJson(inputs.measurements);
+    Json traction;
+    const std::optional<StallTorque>& torque = inputs.traction.stallTorque;
+    traction["stallTorque"] =
+        torque ? Json{{"value", torque->value}, {"unit", std::string(TorqueUnitKey(torque->unit))}} : Json(nullptr);
+    for (const TractionKey& key : kTractionKeys)
+        traction[std::string(key.key)] = numberOrNull(inputs.traction.*key.member);
+    document["traction"] = traction;
     // Texts come from the windows as UTF-8; anything else would stop the writer.
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

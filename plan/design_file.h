@@ -12,7 +12,7 @@ namespace tovrel::plan {
 
 // A design is kept in a JSON file (extension .tovrelplan, MIME type
 // application/x-tovrel-plan):
-//   {"format": "tovrel-plan", "version": 5,
+//   {"format": "tovrel-plan", "version": 6,
 //    "name":    "Jinty 3F 0-6-0T",                              (from version 2)
 //    "notes":   "free text",                                    (from version 2)
 //    "scale":   {"listed": "4mm (1:76.2)"} | {"custom": 80} | null,
@@ -38,7 +38,14 @@ namespace tovrel::plan {
 //                  "cv29": 6 | null},
 //      "choices": {"speedTable": false, "step1": {speed} | null, "match": {speed} | null,
 //                  "otherCv5": 255},
-//      "timingLengthMm": 1000 | null}}
+//      "timingLengthMm": 1000 | null},
+//    "traction": {"stallTorque": {"value": 150, "unit": "gcm" | "mNm"} | null,  (from version 6)
+//                 "stallAmps": 1.2 | null, "noLoadAmps": …, "decoderAmps": …,
+//                 "gearingEfficiencyPercent": …, "spurEfficiencyPercent": …,
+//                 "wormEfficiencyPercent": …, "wormFriction": …, "pressureAngleDegrees": …,
+//                 "driversGrams": …, "locoGrams": …, "adhesion": …, "vehicleGrams": …,
+//                 "rollingResistancePercent": …, "gradePercent": …, "curveRadiusMm": …,
+//                 "pullGrams": …}}
 // null is an input not entered yet. "format" comes first: the MIME type
 // recognises a design by it.
 //
@@ -51,7 +58,7 @@ namespace tovrel::plan {
 // file.
 
 inline constexpr std::string_view kDesignFileExtension = ".tovrelplan";
-inline constexpr int kDesignFileVersion = 5;  // the version written, and the newest read
+inline constexpr int kDesignFileVersion = 6;  // the version written, and the newest read
 inline constexpr std::size_t kMaxDesignFileBytes = 1024 * 1024;
 
 // Why a design file was refused, as one line: "jinty.tovrelplan:

@@ -10,7 +10,7 @@ namespace {
 
 // One row for each input: what a design file, tovrel-plan and a person call
 // it. In the order of the enumeration, which a check below holds it to.
-constexpr std::array<FieldNames, 53> kFieldNames{{
+constexpr std::array<FieldNames, 70> kFieldNames{{
     {Field::Name, "name", "--name", "The loco's name"},
     {Field::Notes, "notes", "--notes", "The notes"},
     {Field::Scale, "scale", "--scale", "The scale"},
@@ -64,6 +64,23 @@ constexpr std::array<FieldNames, 53> kFieldNames{{
     {Field::MatchSpeed, "measure.choices.match.value", "--match", "The other loco's top speed"},
     {Field::OtherCv5InForce, "measure.choices.otherCv5", "--other-cv5", "The other loco's CV5"},
     {Field::TimingLength, "measure.timingLengthMm", "--timing-card", "The timing card's length"},
+    {Field::StallTorque, "traction.stallTorque.value", "--stall-torque", "The stall torque"},
+    {Field::StallAmps, "traction.stallAmps", "--stall-amps", "The stall current"},
+    {Field::NoLoadAmps, "traction.noLoadAmps", "--no-load-amps", "The no-load current"},
+    {Field::DecoderAmps, "traction.decoderAmps", "--decoder-amps", "The decoder's current rating"},
+    {Field::GearingEfficiency, "traction.gearingEfficiencyPercent", "--efficiency", "The gearing's efficiency"},
+    {Field::SpurEfficiency, "traction.spurEfficiencyPercent", "--spur-efficiency", "A spur stage's efficiency"},
+    {Field::WormEfficiency, "traction.wormEfficiencyPercent", "--worm-efficiency", "The worm's efficiency"},
+    {Field::WormFriction, "traction.wormFriction", "--worm-friction", "The worm's friction coefficient"},
+    {Field::PressureAngle, "traction.pressureAngleDegrees", "--pressure-angle", "The worm's pressure angle"},
+    {Field::WeightOnDrivers, "traction.driversGrams", "--weight-on-drivers", "The weight on the drivers"},
+    {Field::LocoWeight, "traction.locoGrams", "--loco-weight", "The loco's weight"},
+    {Field::Adhesion, "traction.adhesion", "--adhesion", "The adhesion coefficient"},
+    {Field::VehicleWeight, "traction.vehicleGrams", "--vehicle-weight", "A vehicle's weight"},
+    {Field::RollingResistance, "traction.rollingResistancePercent", "--rolling-resistance", "The rolling resistance"},
+    {Field::Grade, "traction.gradePercent", "--grade", "The grade"},
+    {Field::CurveRadius, "traction.curveRadiusMm", "--curve-radius", "The curve radius"},
+    {Field::Pull, "traction.pullGrams", "--pull", "The pull"},
 }};
 
 constexpr bool InEnumerationOrder() {
@@ -167,9 +184,19 @@ std::string ProblemText(const Problem& problem, const NumberStyle& style) {
         case ProblemKind::SameLevelAsTop:
             return "must differ from the full-throttle level in force, at which the top speed is measured";
         case ProblemKind::NotAboveLowerSpeed:
-            return "must be above the speed at the lower level " + trimmed(problem.level) + ", " + speed();
+            return "must be above the speed at the lower level " + trimmed(problem.second) + ", " + speed();
+        case ProblemKind::LessThanDrivers:
+            return "must not be less than the weight on the drivers, " + trimmed(problem.value) + " g";
+        case ProblemKind::NotBelowStallAmps:
+            return "must be less than the stall current, " + trimmed(problem.value) + " A";
+        case ProblemKind::StallAmpsAtSupply:
+            return "gives a stall current of " + trimmed(problem.value) +
+                   " A, which must be more than the no-load current of " + trimmed(problem.second) + " A";
+        case ProblemKind::WormCannotTurn:
+            return "has a worm whose lead angle of " + FormatFixed(problem.value, 3, style) +
+                   "° leaves no efficiency at μ " + trimmed(problem.second) + ": it cannot turn its wheel";
         case ProblemKind::NotBelowTopSpeed:
-            return "must be below the top speed, " + speed() + " at the full-throttle level " + trimmed(problem.level);
+            return "must be below the top speed, " + speed() + " at the full-throttle level " + trimmed(problem.second);
     }
     return "is wrong";
 }

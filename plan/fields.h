@@ -67,6 +67,23 @@ enum class Field {
     MatchSpeed,
     OtherCv5InForce,
     TimingLength,
+    StallTorque,  // what the loco can pull
+    StallAmps,
+    NoLoadAmps,
+    DecoderAmps,
+    GearingEfficiency,
+    SpurEfficiency,
+    WormEfficiency,
+    WormFriction,
+    PressureAngle,
+    WeightOnDrivers,
+    LocoWeight,
+    Adhesion,
+    VehicleWeight,
+    RollingResistance,
+    Grade,
+    CurveRadius,
+    Pull,
 };
 
 struct FieldRef {
@@ -162,8 +179,12 @@ enum class ProblemKind {
     NotAboveStart,         // a measured level at or below the start level, `value`
     SameLevelAsPoint,      // a measured level equal to point `value`'s (counted from 1)
     SameLevelAsTop,        // a measured level equal to the full-throttle level in force
-    NotAboveLowerSpeed,    // a speed not above the one at the lower level `level`, `value` `unit`
-    NotBelowTopSpeed,      // a speed not below the top speed, `value` `unit` at level `level`
+    NotAboveLowerSpeed,    // a speed not above the one at the lower level `second` (a level), `value` `unit`
+    NotBelowTopSpeed,      // a speed not below the top speed, `value` `unit` at level `second`
+    LessThanDrivers,       // a loco's weight below the weight on its drivers, `value` g
+    NotBelowStallAmps,     // the no-load current not below the stall current, `value` A
+    StallAmpsAtSupply,     // the supply makes the stall current `value` A, not above the no-load `second` A
+    WormCannotTurn,        // a worm whose lead angle `value`° leaves no efficiency at μ `second`
 };
 
 struct Problem {
@@ -172,7 +193,7 @@ struct Problem {
     const Limit* limit = nullptr;
     Extended value = 0;
     std::string_view unit = {};  // `value`'s, where it is a speed
-    Extended level = 0;          // a drive level the problem names
+    Extended second = 0;         // a second value it names: a drive level, a current
     friend bool operator==(const Problem&, const Problem&) = default;
 };
 

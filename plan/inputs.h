@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plan/measurements.h"
+#include "plan/traction.h"
 
 namespace tovrel::plan {
 
@@ -121,6 +122,7 @@ struct PlanInputs {
     MotorAside motorAside;
     GearSizes gearSizes;
     Measurements measurements;  // what the finished loco did on the track, and its decoder's settings
+    Traction traction;          // what it can pull: the motor's torque and currents, weights, the train
     friend bool operator==(const PlanInputs&, const PlanInputs&) = default;
 };
 

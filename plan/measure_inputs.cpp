@@ -107,8 +107,8 @@ class Checker {
     }
 
     void Report(Field field, int index, ProblemKind kind, Extended value = 0, std::string_view unit = {},
-                Extended level = 0) {
-        problems_.push_back({{field, index}, kind, nullptr, value, unit, level});
+                Extended second = 0) {
+        problems_.push_back({{field, index}, kind, nullptr, value, unit, second});
     }
 
     bool InRange(double value, const Limit& limit, Field field, int index = -1) {

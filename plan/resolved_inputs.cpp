@@ -9,6 +9,7 @@
 #include "plan/gear_train.h"
 #include "plan/measure_inputs.h"
 #include "plan/number_text.h"
+#include "plan/pulling.h"
 #include "plan/scales.h"
 
 namespace tovrel::plan {
@@ -208,6 +209,9 @@ ResolvedInputs ResolveInputs(const PlanInputs& inputs) {
     resolver.Sizes(inputs.gearSizes);
     // The measurements' checks need the scale and target resolved above.
     for (Problem& problem : CheckMeasureInputs(MeasureInputsOf(inputs, out))) out.problems.push_back(problem);
+    // The pulling inputs of their own; the design's motor, gearing and sizes
+    // that the pulling figures share are checked above.
+    for (const Problem& problem : CheckPullingInputs(PullingInputsOf(inputs, out))) out.problems.push_back(problem);
     return out;
 }
 

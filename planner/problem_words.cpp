@@ -112,11 +112,11 @@ ShownProblem ProblemWords(const plan::Problem& problem, const QStringList& offer
             what = TrProblem("must differ from the full-throttle level in force, at which the top speed is measured");
             break;
         case Kind::NotAboveLowerSpeed:
-            what = TrProblem("must be above the speed at the lower level %1, %2").arg(trimmed(problem.level), speed());
+            what = TrProblem("must be above the speed at the lower level %1, %2").arg(trimmed(problem.second), speed());
             break;
         case Kind::NotBelowTopSpeed:
             what = TrProblem("must be below the top speed, %1 at the full-throttle level %2")
-                       .arg(speed(), trimmed(problem.level));
+                       .arg(speed(), trimmed(problem.second));
             break;
     }
     return {problem.where, TrProblem("%1 %2.").arg(InputName(problem.where, offerTexts), what)};

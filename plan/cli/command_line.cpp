@@ -15,6 +15,8 @@
 #include "plan/measure_inputs.h"
 #include "plan/number_text.h"
 #include "plan/plan.h"
+#include "plan/pulling.h"
+#include "plan/pulling_text.h"
 #include "plan/resolved_inputs.h"
 #include "plan/run_text.h"
 #include "plan/scales.h"
@@ -56,7 +58,9 @@ struct Typed {
     std::string scale, wheelMm, prototypeWheel, target, motorRpm, noLoad, ratedVolts, volts, share, ratio, train,
         ratios, near, teeth, wormTeeth, spurStages, wormModule, wormDiameter, spurModule, railClearance, axleMm,
         measured, reverseMeasured, cv5InForce, startLevel, trimsInForce, cv29InForce, step1, match, otherCv5,
-        timingCard, designFile;
+        timingCard, stallTorque, stallAmps, noLoadAmps, decoderAmps, pull, efficiency, spurEfficiency, wormEfficiency,
+        wormFriction, pressureAngle, driversWeight, locoWeight, adhesion, vehicleWeight, rollingResistance, grade,
+        curveRadius, designFile;
     std::vector<std::string> runs, reverseRuns, measuredAt;
     bool csv = false;
     bool search = false;
@@ -108,6 +112,14 @@ struct Options {
     CLI::Option* match;
     CLI::Option* otherCv5;
     CLI::Option* timingCard;
+    CLI::Option* stallTorque;
+    struct TractionOption {
+        CLI::Option* option;
+        std::string* text;
+        std::optional<double> Traction::*member;
+        Field field;
+    };
+    std::vector<TractionOption> traction;  // the pulling inputs that take one number
     CLI::Option* designFile;
 
     Options() {
@@ -172,6 +184,43 @@ struct Options {
         match = add("--match", t.match, "SPEED", "the other loco's top speed, to run the two together");
         otherCv5 = add("--other-cv5", t.otherCv5, "N", "the other loco's CV5 in force (default 255)");
         timingCard = add("--timing-card", t.timingCard, "LENGTH", "the times to expect over this length: 1m, 36in");
+        stallTorque = add("--stall-torque", t.stallTorque, "TORQUE",
+                          "the motor's stall torque at its rated voltage: 150gcm or 14.7mNm");
+        const auto pulling = [&](const char* name, std::string& text, const char* form, const char* help,
+                                 std::optional<double> Traction::*member, Field field) {
+            traction.push_back({add(name, text, form, help), &text, member, field});
+        };
+        pulling("--stall-amps", t.stallAmps, "A", "the motor's stall current at its rated voltage",
+                &Traction::stallAmps, Field::StallAmps);
+        pulling("--no-load-amps", t.noLoadAmps, "A", "its no-load current", &Traction::noLoadAmps, Field::NoLoadAmps);
+        pulling("--decoder-amps", t.decoderAmps, "A", "the decoder's current rating", &Traction::decoderAmps,
+                Field::DecoderAmps);
+        pulling("--pull", t.pull, "G", "a pull (g) to give the speed and current at", &Traction::pullGrams,
+                Field::Pull);
+        pulling("--efficiency", t.efficiency, "P", "the whole gearing's efficiency, % (default 40 for a ratio)",
+                &Traction::gearingEfficiencyPercent, Field::GearingEfficiency);
+        pulling("--spur-efficiency", t.spurEfficiency, "P", "a spur stage's efficiency, % (default 95)",
+                &Traction::spurEfficiencyPercent, Field::SpurEfficiency);
+        pulling("--worm-efficiency", t.wormEfficiency, "P",
+                "a worm stage's efficiency, % (default: from its sizes, else 40)", &Traction::wormEfficiencyPercent,
+                Field::WormEfficiency);
+        pulling("--worm-friction", t.wormFriction, "MU", "the friction between worm and wheel (default 0.10)",
+                &Traction::wormFriction, Field::WormFriction);
+        pulling("--pressure-angle", t.pressureAngle, "DEG", "the worm's normal pressure angle (default 20)",
+                &Traction::pressureAngleDegrees, Field::PressureAngle);
+        pulling("--weight-on-drivers", t.driversWeight, "G", "the loco's weight on its driving wheels, g",
+                &Traction::driversGrams, Field::WeightOnDrivers);
+        pulling("--loco-weight", t.locoWeight, "G", "the loco's whole weight, g (default: the weight on the drivers)",
+                &Traction::locoGrams, Field::LocoWeight);
+        pulling("--adhesion", t.adhesion, "MU", "the driving wheels' coefficient of adhesion (default 0.25)",
+                &Traction::adhesion, Field::Adhesion);
+        pulling("--vehicle-weight", t.vehicleWeight, "G", "one vehicle's weight, g", &Traction::vehicleGrams,
+                Field::VehicleWeight);
+        pulling("--rolling-resistance", t.rollingResistance, "P", "the train's rolling resistance, % (default 3)",
+                &Traction::rollingResistancePercent, Field::RollingResistance);
+        pulling("--grade", t.grade, "P", "the ruling grade, %", &Traction::gradePercent, Field::Grade);
+        pulling("--curve-radius", t.curveRadius, "MM", "the tightest curve's radius, mm", &Traction::curveRadiusMm,
+                Field::CurveRadius);
         app.add_flag("--csv", t.csv, "write comma-separated values instead of a table");
 
         wheelMm->excludes(prototypeWheel);
@@ -185,6 +234,9 @@ struct Options {
         app.footer("\n" + ScaleList() +
                    "\nA motor given by --no-load turns at no-load × volts ÷ rated volts × share at top speed:\n"
                    "motor speed taken as proportional to voltage.\n\n"
+                   "What the loco can pull needs only what each figure uses (the stall torque, gearing\n"
+                   "and wheel for the stall pull; the weights for the train). Weights and pulls are in\n"
+                   "grams-force.\n\n"
                    "Measuring on the track needs only the scale (and the target for the verdict and the\n"
                    "decoder values); the decoder values are for decoders that follow NMRA S-9.2.2.\n\n"
                    "The search writes trains from the motor: a worm (1 or 2 starts) then reducing spur\n"
@@ -408,6 +460,23 @@ void ApplyMeasurements(Options& options, PlanInputs& inputs, Sources& sources) {
     });
 }
 
+// What the loco can pull: each option replaces its input of the file.
+void ApplyTraction(Options& options, PlanInputs& inputs, Sources& sources) {
+    const Typed& t = options.typed;
+    if (*options.stallTorque) {
+        inputs.traction.stallTorque = ReadStallTorque(t.stallTorque);
+        if (!inputs.traction.stallTorque) {
+            Refuse("--stall-torque", Quoted(t.stallTorque) + " is not a torque like 150gcm or 14.7mNm");
+        }
+        sources.Set(Field::StallTorque);
+    }
+    for (const Options::TractionOption& option : options.traction) {
+        if (!*option.option) continue;
+        inputs.traction.*option.member = Number(option.option, *option.text);
+        sources.Set(option.field);
+    }
+}
+
 // What the plan needs that is not given, as "no scale: give --scale".
 std::vector<std::string> MissingInputs(const PlanInputs& inputs) {
     std::vector<std::string> missing;
@@ -480,6 +549,7 @@ PlanCommand ReadCommandLine(const std::vector<std::string>& arguments, const Des
     Sources sources;
     ApplyOptions(options, command.inputs, sources);
     ApplyMeasurements(options, command.inputs, sources);
+    ApplyTraction(options, command.inputs, sources);
 
     const std::vector<Problem> problems = FindProblems(command.inputs);
     if (!problems.empty()) {
@@ -498,8 +568,10 @@ PlanCommand ReadCommandLine(const std::vector<std::string>& arguments, const Des
         command.search = ReadSearch(options, command.inputs);
         command.plan = missing.empty();
     } else if (!missing.empty()) {
-        // Measuring on the track needs only the scale.
-        if (!HasMeasurements(command.inputs.measurements) || !command.inputs.scale) throw OptionError(missing.front());
+        // Measuring on the track needs only the scale, and each pulling
+        // figure only what it uses.
+        const bool measuring = HasMeasurements(command.inputs.measurements) && command.inputs.scale;
+        if (!measuring && !HasTraction(command.inputs.traction)) throw OptionError(missing.front());
         command.plan = false;
     }
     return command;

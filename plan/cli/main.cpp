@@ -11,6 +11,7 @@
 
 #include "plan/cli/command_line.h"
 #include "plan/cli/measure_report.h"
+#include "plan/cli/pulling_report.h"
 #include "plan/cli/report.h"
 #include "plan/cli/search_table.h"
 #include "plan/csv_export.h"
@@ -19,6 +20,7 @@
 #include "plan/gear_search.h"
 #include "plan/measure_inputs.h"
 #include "plan/plan.h"
+#include "plan/pulling.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ std::string Output(const tovrel::plan::cli::PlanCommand& command) {
     const Plan plan = ComputePlan(command.inputs);
     const MeasureInputs measureInputs = MeasureInputsOf(command.inputs, plan.inputs);
     const MeasureResults measured = ComputeMeasureResults(measureInputs);
+    std::optional<PullingResults> pulling;
+    if (HasTraction(command.inputs.traction)) pulling = WorkOutPulling(PullingInputsOf(command.inputs, plan.inputs));
     std::optional<SearchOutcome> search;
     if (command.search) search = SearchGearTrains(*command.search, plan);
 
@@ -46,6 +50,7 @@ std::string Output(const tovrel::plan::cli::PlanCommand& command) {
         CsvDocument document;
         if (command.plan) AddPlanSections(document, plan, command.inputs);
         AddMeasureSections(document, measured);
+        if (pulling) AddPullingSection(document, *pulling);
         if (search) AddSearchSection(document, *search, plan.inputs.gearSizes);
         return document.Text();
     }
@@ -54,6 +59,7 @@ std::string Output(const tovrel::plan::cli::PlanCommand& command) {
     if (const std::string report = WriteMeasureReport(measureInputs, measured); !report.empty()) {
         parts.push_back(report);
     }
+    if (pulling) parts.push_back(WritePullingReport(*pulling, command.inputs.speedUnit));
     if (search) parts.push_back(WriteSearchTable(*command.search, plan, command.inputs.speedUnit, *search));
     std::string text;
     for (const std::string& part : parts) text += (text.empty() ? "" : "\n") + part;

@@ -51,6 +51,25 @@ std::vector<PlanInputs> Designs() {
     measured.measurements.choices = {false, std::nullopt, GivenSpeed{64, MeasuredUnit::Mph}, 1};
     measured.measurements.timingLengthMm = 500;
     designs.push_back(measured);
+    PlanInputs pulling = WorkedExampleNoLoad();
+    pulling.traction = Traction{StallTorque{14.7, TorqueUnit::MilliNewtonMetres},
+                                1.2,
+                                0.1,
+                                1.5,
+                                40,
+                                95,
+                                35,
+                                0.12,
+                                14.5,
+                                300,
+                                400,
+                                0.23,
+                                100,
+                                4,
+                                2.5,
+                                609.6,
+                                250};
+    designs.push_back(pulling);
     PlanInputs longest;
     for (int i = 0; i < 200; ++i) longest.name += "\u00E9";
     longest.notes = std::string(10000, 'n');
@@ -69,7 +88,7 @@ TEST(DesignFile, EveryDesignReadsBackAsItWasWritten) {
 TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     EXPECT_EQ(WriteDesignText(WorkedExampleNoLoad()), R"json({
   "format": "tovrel-plan",
-  "version": 5,
+  "version": 6,
   "name": "",
   "notes": "",
   "scale": {
@@ -130,12 +149,31 @@ TEST(DesignFile, WrittenWithEveryKeyInOrder) {
       "otherCv5": 255.0
     },
     "timingLengthMm": null
+  },
+  "traction": {
+    "stallTorque": null,
+    "stallAmps": null,
+    "noLoadAmps": null,
+    "decoderAmps": null,
+    "gearingEfficiencyPercent": null,
+    "spurEfficiencyPercent": null,
+    "wormEfficiencyPercent": null,
+    "wormFriction": null,
+    "pressureAngleDegrees": null,
+    "driversGrams": null,
+    "locoGrams": null,
+    "adhesion": null,
+    "vehicleGrams": null,
+    "rollingResistancePercent": null,
+    "gradePercent": null,
+    "curveRadiusMm": null,
+    "pullGrams": null
   }
 }
 )json");
     EXPECT_EQ(WriteDesignText(PlanInputs{}), R"json({
   "format": "tovrel-plan",
-  "version": 5,
+  "version": 6,
   "name": "",
   "notes": "",
   "scale": null,
@@ -181,6 +219,25 @@ TEST(DesignFile, WrittenWithEveryKeyInOrder) {
       "otherCv5": 255.0
     },
     "timingLengthMm": null
+  },
+  "traction": {
+    "stallTorque": null,
+    "stallAmps": null,
+    "noLoadAmps": null,
+    "decoderAmps": null,
+    "gearingEfficiencyPercent": null,
+    "spurEfficiencyPercent": null,
+    "wormEfficiencyPercent": null,
+    "wormFriction": null,
+    "pressureAngleDegrees": null,
+    "driversGrams": null,
+    "locoGrams": null,
+    "adhesion": null,
+    "vehicleGrams": null,
+    "rollingResistancePercent": null,
+    "gradePercent": null,
+    "curveRadiusMm": null,
+    "pullGrams": null
   }
 }
 )json");
@@ -209,9 +266,25 @@ Measurements SampleMeasurements() {
     return measure;
 }
 
+// The sample's pulling inputs: a 150 g·cm motor, a 400 g loco, 100 g
+// vehicles on a 2 % grade in a 24 in curve.
+Traction SampleTraction() {
+    Traction traction;
+    traction.stallTorque = StallTorque{150, TorqueUnit::GramCentimetres};
+    traction.stallAmps = 1.2;
+    traction.noLoadAmps = 0.1;
+    traction.wormFriction = 0.1;
+    traction.driversGrams = 400;
+    traction.adhesion = 0.25;
+    traction.vehicleGrams = 100;
+    traction.gradePercent = 2;
+    traction.curveRadiusMm = 609.6;
+    return traction;
+}
+
 // A design as written, with one part replaced.
 std::string Design(const std::string& from, const std::string& to) {
-    std::string text = R"json({"format": "tovrel-plan", "version": 5, "name": "Jinty", "notes": "",
+    std::string text = R"json({"format": "tovrel-plan", "version": 6, "name": "Jinty", "notes": "",
  "scale": {"listed": "4mm (1:76.2)"},
  "wheel": {"prototypeFeet": 4, "prototypeInches": 7},
  "target": {"value": 60, "unit": "mph"},
@@ -225,7 +298,12 @@ std::string Design(const std::string& from, const std::string& to) {
   "measuredAt": [{"level": 128, "speed": {"value": 35, "unit": "mph"}}],
   "inForce": {"cv5": 255, "startLevel": 20, "forwardTrim": 128, "reverseTrim": 128, "cv29": 6},
   "choices": {"speedTable": true, "step1": {"value": 1, "unit": "mph"}, "match": null, "otherCv5": 255},
-  "timingLengthMm": 1000}})json";
+  "timingLengthMm": 1000},
+ "traction": {"stallTorque": {"value": 150, "unit": "gcm"}, "stallAmps": 1.2, "noLoadAmps": 0.1,
+  "decoderAmps": null, "gearingEfficiencyPercent": null, "spurEfficiencyPercent": null,
+  "wormEfficiencyPercent": null, "wormFriction": 0.1, "pressureAngleDegrees": null, "driversGrams": 400,
+  "locoGrams": null, "adhesion": 0.25, "vehicleGrams": 100, "rollingResistancePercent": null, "gradePercent": 2,
+  "curveRadiusMm": 609.6, "pullGrams": null}})json";
     if (from.empty()) return text;
     const std::size_t at = text.find(from);
     if (at == std::string::npos) throw std::invalid_argument("not in the design: " + from);
@@ -239,6 +317,7 @@ TEST(DesignFile, TheSampleDesignReads) {
     expected.name = "Jinty";
     expected.gearSizes = GearSizes{0.3, 5, std::nullopt, 1, std::nullopt};
     expected.measurements = SampleMeasurements();
+    expected.traction = SampleTraction();
     EXPECT_EQ(ReadDesignText(Design("", ""), "jinty.tovrelplan"), expected);
     // Keys in any order, whole numbers written with a point, a byte-order mark first.
     const std::string reordered = Design(R"("value": 60, "unit": "mph"})", R"("unit": "mph", "value": 60.0})");
@@ -246,7 +325,7 @@ TEST(DesignFile, TheSampleDesignReads) {
     EXPECT_EQ(ReadDesignText("\xEF\xBB\xBF" + Design("", ""), "x"), expected);
     // Undamaged, a design reads whichever key comes first.
     const std::string formatSecond =
-        Design(R"("format": "tovrel-plan", "version": 5,)", R"("version": 5, "format": "tovrel-plan",)");
+        Design(R"("format": "tovrel-plan", "version": 6,)", R"("version": 6, "format": "tovrel-plan",)");
     EXPECT_EQ(ReadDesignText(formatSecond, "x"), expected);
 }
 
@@ -280,7 +359,7 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
          "is not valid JSON (line 2, column 28): invalid literal"},
         {Design("\"offers\": [30, 38, 40]", "\"offers\": [30, 38, 40,]"),
          "is not valid JSON (line 7, column 24): unexpected ']'; expected '[', '{', or a literal"},
-        {Design("", "") + " {}", "is not valid JSON (line 15, column 28): unexpected '{'; expected end of input"},
+        {Design("", "") + " {}", "is not valid JSON (line 20, column 47): unexpected '{'; expected end of input"},
         {Design("\"mph\"}", "\"m\xFFph\"}"),
          "is not valid JSON (line 4, column 36): invalid string: ill-formed UTF-8 byte"},
         {Design("9800", "1e400"), "is not valid JSON: a number is too large"},
@@ -289,24 +368,25 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {Design("\"ratedVolts\": 12", "\"ratedVolts\": 12, \"ratedVolts\": 12"),
          "the key \"ratedVolts\" appears twice in one object"},
         // Not this version.
-        {Design("\"version\": 5", "\"version\": 6"), "written by a newer Tovrel (version 6); this one reads up to 5"},
-        {Design("\"version\": 5", "\"version\": 6.0"),
-         "written by a newer Tovrel (version 6.0); this one reads up to 5"},
-        {Design("\"version\": 5", "\"version\": 1000000"),
-         "written by a newer Tovrel (version 1000000); this one reads up to 5"},
-        {Design("\"version\": 5", "\"version\": \"2\""), "version: is not a known version (\"2\")"},
-        {Design("\"version\": 5", "\"version\": 0"), "version: is not a known version (0)"},
-        {Design("\"version\": 5", "\"version\": -1"), "version: is not a known version (-1)"},
-        {Design("\"version\": 5", "\"version\": 1.5"), "version: is not a known version (1.5)"},
-        {Design("\"version\": 5", "\"version\": null"), "version: is not a known version (null)"},
-        {Design("\"version\": 5,", ""), "version: is missing"},
+        {Design("\"version\": 6", "\"version\": 7"), "written by a newer Tovrel (version 7); this one reads up to 6"},
+        {Design("\"version\": 6", "\"version\": 7.0"),
+         "written by a newer Tovrel (version 7.0); this one reads up to 6"},
+        {Design("\"version\": 6", "\"version\": 1000000"),
+         "written by a newer Tovrel (version 1000000); this one reads up to 6"},
+        {Design("\"version\": 6", "\"version\": \"2\""), "version: is not a known version (\"2\")"},
+        {Design("\"version\": 6", "\"version\": 0"), "version: is not a known version (0)"},
+        {Design("\"version\": 6", "\"version\": -1"), "version: is not a known version (-1)"},
+        {Design("\"version\": 6", "\"version\": 1.5"), "version: is not a known version (1.5)"},
+        {Design("\"version\": 6", "\"version\": null"), "version: is not a known version (null)"},
+        {Design("\"version\": 6,", ""), "version: is missing"},
         // Within a version every key of it is there, and none of a later one.
         {Design("\"name\": \"Jinty\", ", ""), "name: is missing"},
         {Design(", \"notes\": \"\"", ""), "notes: is missing"},
-        {Design("\"version\": 5", "\"version\": 1"), "name: is not a field of a Tovrel plan"},
-        {Design("\"version\": 5", "\"version\": 2"), "motorAside: is not a field of a Tovrel plan"},
-        {Design("\"version\": 5", "\"version\": 3"), "gearSizes: is not a field of a Tovrel plan"},
-        {Design("\"version\": 5", "\"version\": 4"), "measure: is not a field of a Tovrel plan"},
+        {Design("\"version\": 6", "\"version\": 1"), "name: is not a field of a Tovrel plan"},
+        {Design("\"version\": 6", "\"version\": 2"), "motorAside: is not a field of a Tovrel plan"},
+        {Design("\"version\": 6", "\"version\": 3"), "gearSizes: is not a field of a Tovrel plan"},
+        {Design("\"version\": 6", "\"version\": 4"), "measure: is not a field of a Tovrel plan"},
+        {Design("\"version\": 6", "\"version\": 5"), "traction: is not a field of a Tovrel plan"},
         {Design(", \"motorAside\": {\"topRpm\": null, \"noLoadRpm\": null, \"ratedVolts\": null, \"supplyVolts\": null, \"sharePercent\": null}", ""),
          "motorAside: is missing"},
         {Design("\"motorAside\": {\"topRpm\": null", "\"motorAside\": {\"topRpm\": 0"),
@@ -374,6 +454,12 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {Design("\"speedTable\": true", "\"speedTable\": 1"), "measure.choices.speedTable: must be true or false"},
         {Design("\"timingLengthMm\": 1000", "\"timingLengthMm\": 0"),
          "measure.timingLengthMm: must be from 1 to 100,000 mm"},
+        {Design("\"unit\": \"gcm\"", "\"unit\": \"g\u00B7cm\""), "traction.stallTorque.unit: must be \"gcm\" or \"mNm\""},
+        {Design("\"gradePercent\": 2", "\"gradePercent\": 26"), "traction.gradePercent: must be from 0 to 25 %"},
+        {Design("\"driversGrams\": 400", "\"driversGrams\": \"400\""), "traction.driversGrams: must be a number"},
+        {Design("\"locoGrams\": null", "\"locoGrams\": 300"),
+         "traction.locoGrams: must not be less than the weight on the drivers, 400 g"},
+        {Design(", \"pullGrams\": null", ""), "traction.pullGrams: is missing"},
         {Design("\"railClearanceMm\": 1", "\"railClearanceMm\": null"), "gearSizes.railClearanceMm: must be a number"},
         {Design("\"axleMm\": null", "\"axleMm\": 60"), "gearSizes.axleMm: must be from 0.5 to 50 mm"},
         {Design(", \"axleMm\": null", ""), "gearSizes.axleMm: is missing"},
@@ -419,10 +505,16 @@ TEST(DesignFile, EveryVersionReads) {
     fifth.measurements.choices.speedTable = true;
     fifth.measurements.timingLengthMm = 1000;
     EXPECT_EQ(ReadDesignFile(TOVREL_DESIGNS_FOLDER "/jinty-version-5.tovrelplan"), fifth);
+    PlanInputs sixth = fifth;
+    sixth.traction.stallTorque = StallTorque{14.7, TorqueUnit::MilliNewtonMetres};
+    sixth.traction.driversGrams = 300;
+    sixth.traction.locoGrams = 400;
+    sixth.traction.vehicleGrams = 100;
+    EXPECT_EQ(ReadDesignFile(TOVREL_DESIGNS_FOLDER "/jinty-version-6.tovrelplan"), sixth);
 
     // A version-1 file lacks the name and notes, which stay empty; it is written
     // back as the newest version only when saved.
-    std::string firstText = Design("\"version\": 5, \"name\": \"Jinty\", \"notes\": \"\",", "\"version\": 1,");
+    std::string firstText = Design("\"version\": 6, \"name\": \"Jinty\", \"notes\": \"\",", "\"version\": 1,");
     firstText.replace(firstText.find(", \"motorAside\""), firstText.rfind('}') - firstText.find(", \"motorAside\""),
                       "");
     const PlanInputs read = ReadDesignText(firstText, "old.tovrelplan");
@@ -431,7 +523,8 @@ TEST(DesignFile, EveryVersionReads) {
     EXPECT_EQ(read.motorAside, MotorAside{});
     EXPECT_EQ(read.gearSizes, GearSizes{});
     EXPECT_EQ(read.measurements, Measurements{});
-    EXPECT_NE(WriteDesignText(read).find("\"version\": 5,"), std::string::npos);
+    EXPECT_EQ(read.traction, Traction{});
+    EXPECT_NE(WriteDesignText(read).find("\"version\": 6,"), std::string::npos);
 }
 
 std::string ReadError(const std::string& path) {

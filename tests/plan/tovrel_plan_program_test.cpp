@@ -362,6 +362,71 @@ TEST(CommandLine, MeasurementsFromADesignFile) {
     EXPECT_NE(run.out.find("\nmeasure.forward.runs[0].seconds,2.5,s\n"), std::string::npos) << run.out;
 }
 
+// The pulling figures, worked by hand. 150 g·cm through 30 : 1 at 40 % on a
+// 2 cm wheel radius: 150 × 30 × 0.4 ÷ 2 = 900 g; 2,000 g at μ 0.23 grips at
+// 460 g. 12,000 rpm ÷ 30 × π × 40 mm = 50.27 m/min, × 43.5 = 81.52 mph;
+// at 300 g, a third of the way down the line, 54.35 mph; at 460 g,
+// 0.1 + 1.1 × 460 ÷ 900 = 0.662 A. On 9 V everything but the no-load
+// current falls by a quarter: 675 g, 61.14 mph, 0.9 A, 0.1 + 0.8 × 460 ÷
+// 675 = 0.645 A.
+TEST(CommandLine, WhatItCanPull) {
+    const std::vector<std::string> motor{
+        "--scale",    "7mm",  "--wheel-mm",          "40",     "--no-load",    "12000", "--rated-volts",  "12",
+        "--ratio",    "30",   "--stall-torque",      "150gcm", "--stall-amps", "1.2",   "--no-load-amps", "0.1",
+        "--adhesion", "0.23", "--weight-on-drivers", "2000"};
+    ProgramRun run = RunPlan(With(motor, {"--pull", "300", "--csv"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* row :
+         {"quantity,value,unit\n", "\nstall_pull,900.000,g\n", "\nadhesion_limit,460.000,g\n",
+          "\nfirst_limit,the wheels slip before the motor stalls,\n", "\nno_load_scale_mph,81.519,mph\n",
+          "\nat_pull_scale_mph,54.346,mph\n", "\ncurrent_at_adhesion_limit,0.662,A\n"}) {
+        EXPECT_NE(run.out.find(row), std::string::npos) << row << run.out;
+    }
+    run = RunPlan(With(motor, {"--volts", "9", "--csv"}));
+    for (const char* row : {"\nstall_pull,675.000,g\n", "\nno_load_scale_mph,61.140,mph\n", "\nstall_current,0.900,A\n",
+                            "\ncurrent_at_adhesion_limit,0.645,A\n"}) {
+        EXPECT_NE(run.out.find(row), std::string::npos) << row << run.out;
+    }
+    // 400 g at μ 0.25 grips at 100 g; 100 g vehicles at 4 %: 4 g each, 25;
+    // on 2 %: the loco costs 8 g, each vehicle 6 g: 92 ÷ 6 = 15; a 24 in
+    // (609.6 mm) curve at 1:87 is 5730 ÷ 174 ft = 32.93°, 1.317 % more:
+    // (100 − 13.27) ÷ 7.317 = 11.85, 11.
+    run = RunPlan({"--scale", "h0", "--weight-on-drivers", "400", "--vehicle-weight", "100", "--rolling-resistance",
+                   "4", "--grade", "2", "--curve-radius", "609.6"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"Curve          32.93° of curve, as 1.317 % of grade\n", "On the level   25 vehicles\n",
+                             "On the grade   15 vehicles\n", "In the curve   11 vehicles\n"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+    // A worm of module 0.5 on a 6 mm worm: one start, tan λ = 1/12, 4.764°,
+    // self-locking below tan 6.07° = 0.10 ÷ cos 20°; two starts 9.462°.
+    run = RunPlan({"--scale", "4mm", "--wheel-mm", "18", "--train", "w1:30", "--worm-module", "0.5", "--worm-diameter",
+                   "6", "--stall-torque", "150gcm"});
+    EXPECT_NE(
+        run.out.find("lead angle 4.764°, self-locking (it will not coast or be pushed; the limit is 6.07°), 43.5 %"),
+        std::string::npos)
+        << run.out;
+    // Bad pulling inputs are named by their option, nothing written.
+    run = RunPlan({"--scale", "h0", "--weight-on-drivers", "300", "--loco-weight", "200"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "tovrel-plan: --loco-weight: must not be less than the weight on the drivers, 300 g\n"
+              "(tovrel-plan --help lists the options)\n");
+    for (const auto& [arguments, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--grade", "26"}, "--grade: must be from 0 to 25 %"},
+             {{"--adhesion", "1.5"}, "--adhesion: must be from 0 to 1"},
+             {{"--efficiency", "0"}, "--efficiency: must be from 1 to 100 %"},
+             {{"--pressure-angle", "46"}, "--pressure-angle: must be from 0 to 45 degrees"},
+             {{"--vehicle-weight", "0"}, "--vehicle-weight: must be from 0.1 to 100,000 g"},
+             {{"--stall-torque", "150Nm"}, "--stall-torque: \"150Nm\" is not a torque like 150gcm or 14.7mNm"}}) {
+        run = RunPlan(With({"--scale", "h0"}, arguments));
+        EXPECT_EQ(run.status, 2) << message;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "tovrel-plan: " + message + "\n(tovrel-plan --help lists the options)\n");
+    }
+}
+
 TEST(CommandLine, SearchNearARatioWithoutAPlan) {
     const std::string header =
         "train,stages,ratio,error_percent,same_ratio_trains,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n";

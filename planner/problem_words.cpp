@@ -114,6 +114,21 @@ ShownProblem ProblemWords(const plan::Problem& problem, const QStringList& offer
         case Kind::NotAboveLowerSpeed:
             what = TrProblem("must be above the speed at the lower level %1, %2").arg(trimmed(problem.second), speed());
             break;
+        case Kind::LessThanDrivers:
+            what = TrProblem("must not be less than the weight on the drivers, %1 g").arg(trimmed(problem.value));
+            break;
+        case Kind::NotBelowStallAmps:
+            what = TrProblem("must be less than the stall current, %1 A").arg(trimmed(problem.value));
+            break;
+        case Kind::StallAmpsAtSupply:
+            what = TrProblem("gives a stall current of %1 A, which must be more than the no-load current of %2 A")
+                       .arg(trimmed(problem.value), trimmed(problem.second));
+            break;
+        case Kind::WormCannotTurn:
+            what = TrProblem("has a worm whose lead angle of %1° leaves no efficiency at μ %2: it cannot turn "
+                             "its wheel")
+                       .arg(numbers.Fixed(problem.value, 3), trimmed(problem.second));
+            break;
         case Kind::NotBelowTopSpeed:
             what = TrProblem("must be below the top speed, %1 at the full-throttle level %2")
                        .arg(speed(), trimmed(problem.second));

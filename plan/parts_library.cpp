@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "plan/files.h"
+#include "plan/number_text.h"
 #include "plan/resolved_inputs.h"
 
 namespace tovrel::plan {
@@ -311,6 +312,9 @@ void ReadGearboxFields(ObjectReader& fields, GearboxPart& gearbox, int /*version
 
 // One list of the file, each entry's fields read and the entry's refusal
 // located at it. The values are checked afterwards, with the whole library.
+// `version` is the file's: keys a later version adds are read from files of
+// that version only, and given their defaults in older ones (version 1 is
+// the first, so nothing yet).
 template <typename Part, typename ReadFields>
 std::vector<Part> ReadList(ObjectReader& top, PartKind kind, int version, ReadFields readFields) {
     const std::string key(ListKey(kind));
@@ -588,6 +592,11 @@ void WritePartsFile(const std::string& path, const PartsLibrary& library) {
         throw PartsFileError(DisplayPath(path) + ": not saved: " + *problem);
     }
     const std::string text = WritePartsText(library);
+    if (text.size() > kMaxPartsFileBytes) {
+        // It would be refused when read back.
+        throw PartsFileError(DisplayPath(path) + ": not saved: the library would be larger than " +
+                             FormatGrouped(static_cast<Extended>(kMaxPartsFileBytes), 0) + " bytes");
+    }
     try {
         const fs::path file(path);
         if (file.has_parent_path()) CreateMissingFolders(file.parent_path());

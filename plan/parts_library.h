@@ -107,7 +107,9 @@ std::optional<std::string> FirstLibraryProblem(const PartsLibrary& library);
 // file. Names are read without the white space at their ends (PartName).
 
 inline constexpr int kPartsFileVersion = 1;  // the version written, and the newest read
-inline constexpr std::size_t kMaxPartsFileBytes = 8 * 1024 * 1024;
+// Room for some 12,000 parts; a program reading the library at start-up
+// reserves this much while it reads.
+inline constexpr std::size_t kMaxPartsFileBytes = 4 * 1024 * 1024;
 
 // Why a parts file was refused or not saved, as one line naming the file,
 // the entry and the field: `parts.json: motors[1] ("1624 can"): noLoadRpm:
@@ -150,7 +152,8 @@ std::optional<PartsLibrary> ReadPartsFileIfPresent(const std::string& path);
 // it) to `path` in the newest version, replacing the file atomically (see
 // WriteFileAtomically): a failure leaves the old file whole. Folders
 // missing on the way are created, readable by the user alone. A library
-// that would not read back (FirstLibraryProblem) is not written. Throws
+// that would not read back (FirstLibraryProblem, or a text larger than
+// kMaxPartsFileBytes) is not written. Throws
 // PartsFileError: `PATH: not saved: cannot create the folder
 // /home/ann/.local/share/tovrel: Permission denied`.
 void WritePartsFile(const std::string& path, const PartsLibrary& library);

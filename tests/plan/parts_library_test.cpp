@@ -476,7 +476,7 @@ TEST(PartsFileOnDisk, ANewLibraryIsNoErrorButAnyOtherFaultIs) {
     EXPECT_EQ(ReadPartsFile(full).motors.size(), 2u);
     const std::string over = folder.File("over.json");
     WriteText(over, Parts() + std::string(kMaxPartsFileBytes - Parts().size() + 1, ' '));
-    EXPECT_EQ(ErrorOf([&] { ReadPartsFile(over); }), over + ": is larger than 8,388,608 bytes");
+    EXPECT_EQ(ErrorOf([&] { ReadPartsFile(over); }), over + ": is larger than 4,194,304 bytes");
 }
 
 TEST(PartsFileOnDisk, ALibraryThatWouldNotReadBackIsNotSaved) {
@@ -492,6 +492,14 @@ TEST(PartsFileOnDisk, ALibraryThatWouldNotReadBackIsNotSaved) {
     bad.gearboxes[0].gearing = GearTrain{};
     EXPECT_EQ(ErrorOf([&] { WritePartsFile(path, bad); }),
               path + ": not saved: gearboxes[0] (\"38:1 two-stage\"): gearing.train: must have from 1 to 8 stages");
+    // More parts than a file may hold: refused before it is written, not
+    // when it is next read. Each motor here takes 150 bytes or more.
+    bad = PartsLibrary{};
+    for (std::size_t i = 0; i <= kMaxPartsFileBytes / 150; ++i)
+        bad.motors.push_back(Motor(std::to_string(i), 9000, 12));
+    ASSERT_GT(WritePartsText(bad).size(), kMaxPartsFileBytes);
+    EXPECT_EQ(ErrorOf([&] { WritePartsFile(path, bad); }),
+              path + ": not saved: the library would be larger than 4,194,304 bytes");
     EXPECT_EQ(ReadText(path), before);
 }
 

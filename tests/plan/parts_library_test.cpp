@@ -29,6 +29,15 @@ MotorPart Motor(std::string name, double noLoadRpm, double ratedVolts, std::opti
     return {std::move(name), noLoadRpm, ratedVolts, stallTorqueGcm, stallAmps, noLoadAmps};
 }
 
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const PartsFileError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
 GearboxPart Gearbox(std::string name, GearingInput gearing, std::optional<GearSizes> sizes = {}) {
     return {std::move(name), std::move(gearing), sizes};
 }
@@ -45,7 +54,7 @@ PartsLibrary EveryForm() {
     library.motors = {
         Motor("1624 can", 14000, 12, 20.5, 0.8, 0.05),
         Motor("12 V can", 9800, 12),
-        Motor("Mashima \"9/16\" \\ spare\nfrom the drawer \u00E9\u00DF\u6A5F\U0001F682", 1, 0.1, 0.01, 0.001, 100),
+        Motor("Open-frame \"9/16\" \\ spare\nfrom the drawer \u00E9\u00DF\u6A5F\U0001F682", 1, 0.1, 0.01, 0.001, 100),
         Motor(longest, 200000, 100, 100000, std::nullopt, 0.1 + 0.2),
         Motor("38:1 two-stage", 3 * (0.1 + 0.2) * 1000, 4.5, std::nullopt, 1.25),
     };
@@ -55,6 +64,7 @@ PartsLibrary EveryForm() {
         Gearbox("Spur only", GearTrain{{10, 30, false}, {12, 36, false}, {15, 40, false}}),
         Gearbox("Ratio, sizes partly", OverallRatio{0.1 + 0.2},
                 GearSizes{std::nullopt, std::nullopt, 0.4, 0, std::nullopt}),
+        // 500 × 160 over 8 × 1 is 10,000 : 1, the largest ratio allowed.
         Gearbox("Largest", GearTrain{{8, 500, true}, {1, 160, false}}, GearSizes{5, 100, 5, 20, 50}),
     };
     return library;
@@ -325,20 +335,14 @@ TEST(PartsFile, EveryKindOfBadFileIsRefusedWithOneMessage) {
 // the order they are read, then each entry's values from the first motor to
 // the last gearbox.
 TEST(PartsFile, TheFirstProblemIsTheOneSaid) {
-    const auto refusal = [](const std::string& text) {
-        try {
-            ReadPartsText(text, "parts.json");
-        } catch (const PartsFileError& error) {
-            return std::string(error.what());
-        }
-        return std::string("read without complaint");
-    };
+    const auto readError = [](const std::string& text) { return ErrorOf([&] { ReadPartsText(text, "parts.json"); }); };
     // Two values out of range: the first motor's before the gearbox's.
-    EXPECT_EQ(refusal(Replaced(Parts("\"noLoadRpm\": 14000", "\"noLoadRpm\": 0"), "{\"ratio\": 30}", "{\"ratio\": 0}")),
-              "parts.json: motors[1] (\"1624 can\"): noLoadRpm: must be from 1 to 200,000 rpm");
+    EXPECT_EQ(
+        readError(Replaced(Parts("\"noLoadRpm\": 14000", "\"noLoadRpm\": 0"), "{\"ratio\": 30}", "{\"ratio\": 0}")),
+        "parts.json: motors[1] (\"1624 can\"): noLoadRpm: must be from 1 to 200,000 rpm");
     // A mistyped key after a value out of range: the key, found while reading.
     EXPECT_EQ(
-        refusal(Replaced(Parts("\"noLoadRpm\": 9800", "\"noLoadRpm\": 0"), "{\"ratio\": 30}", "{\"ratio\": \"30\"}")),
+        readError(Replaced(Parts("\"noLoadRpm\": 9800", "\"noLoadRpm\": 0"), "{\"ratio\": 30}", "{\"ratio\": \"30\"}")),
         "parts.json: gearboxes[1] (\"30:1\"): gearing.ratio: must be a number");
 }
 
@@ -407,15 +411,6 @@ TEST(PartsChecks, TheLibrarysFirstProblemIsLocated) {
 }
 
 // ---- The file on disk ----------------------------------------------------------
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const PartsFileError& error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 mode_t Mode(const std::filesystem::path& path) {
     struct stat status {};
@@ -699,9 +694,9 @@ TEST(PartsImport, NewEntriesAreAddedAndClashesAsked) {
     existing.motors = {Motor("1624 can", 14000, 12), Motor("12 V can", 9800, 12)};
     existing.gearboxes = {Gearbox("30:1", OverallRatio{30})};
     PartsLibrary incoming;
-    incoming.motors = {Motor("12 V can", 10500, 12, 15),  // a clash: other values
-                       Motor("Mashima 1620", 12000, 12),  // new
-                       Motor(" 1624 can", 14000, 12)};    // the same entry again: nothing to ask
+    incoming.motors = {Motor("12 V can", 10500, 12, 15),   // a clash: other values
+                       Motor("1620 coreless", 12000, 12),  // new
+                       Motor(" 1624 can", 14000, 12)};     // the same entry again: nothing to ask
     incoming.gearboxes = {Gearbox("38:1", GearTrain{{1, 38, true}}),
                           Gearbox("30:1", GearTrain{{1, 30, true}})};  // a clash: a train for the ratio
 

@@ -7,173 +7,31 @@
 #include <set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "plan/fields.h"
 #include "plan/files.h"
+#include "plan/json_reading.h"
 #include "plan/resolved_inputs.h"
 #include "plan/scales.h"
 
 namespace tovrel::plan {
 namespace {
 
-using Json = nlohmann::ordered_json;  // keys written in the order above
+using json::Json;
+using json::ObjectReader;
+using json::Refusal;
+using json::Refuse;
 
 constexpr std::string_view kFormatName = "tovrel-plan";
-// The format nests four deep (gearing.train[i].driver); anything much deeper
-// is refused while it is read, before it can cost memory or stack.
-constexpr std::size_t kMaxNesting = 16;
-
-// Why the text is refused: the field (empty for the file as a whole) and what is wrong with it.
-struct Refusal {
-    std::string field;
-    std::string message;
-};
-
-[[noreturn]] void Refuse(std::string field, std::string message) {
-    throw Refusal{std::move(field), std::move(message)};
-}
-
-// The JSON of the text, with repeated keys and deep nesting refused.
-Json ParseJson(std::string_view text) {
-    std::vector<std::set<std::string>> openKeys;  // one set per open object or array
-    const Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start:
-                openKeys.emplace_back();
-                if (openKeys.size() > kMaxNesting) Refuse("", "is nested too deeply to be a Tovrel plan");
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end: openKeys.pop_back(); break;
-            case Json::parse_event_t::key:
-                if (!openKeys.back().insert(parsed.get<std::string>()).second) {
-                    Refuse("", "the key " + Json(parsed).dump() + " appears twice in one object");
-                }
-                break;
-            case Json::parse_event_t::value: break;
-        }
-        return true;
-    };
-    try {
-        return Json::parse(text.begin(), text.end(), watch);
-    } catch (const Json::parse_error& error) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error while
-        // parsing value - invalid literal; last read: 'x'": keep where, and what without the bytes.
-        const std::string what = error.what();
-        std::string message = "is not valid JSON";
-        std::size_t line = 0;
-        std::size_t column = 0;
-        const std::size_t at = what.find(" at line ");
-        if (at != std::string::npos &&
-            std::sscanf(what.c_str() + at, " at line %zu, column %zu", &line, &column) == 2) {
-            message += " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
-        }
-        const std::size_t dash = what.find(" - ");
-        if (dash != std::string::npos) message += ": " + what.substr(dash + 3, what.find("; last read") - dash - 3);
-        Refuse("", message);
-    } catch (const Json::exception&) {
-        Refuse("", "is not valid JSON: a number is too large");
-    }
-}
-
+constexpr std::string_view kWhose = "a Tovrel plan";
 constexpr std::string_view kNotADesign = "is not a Tovrel design";
 
-// What a file holds, judged from its first bytes: nothing (or blank space),
-// the start of a design as this program writes one ({"format":
-// "tovrel-plan" first), or anything else. Only a file that starts as a
-// design is worth the JSON reader's account of where it is damaged; for
-// anything else that account would be about another program's file.
-enum class Start { Empty, Design, Other };
-
-Start StartOf(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark, which the reader skips too
-    const auto skipBlank = [&] {
-        while (!text.empty() &&
-               (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r')) {
-            text.remove_prefix(1);
-        }
-    };
-    const auto take = [&](std::string_view token) {
-        skipBlank();
-        if (!text.starts_with(token)) return false;
-        text.remove_prefix(token.size());
-        return true;
-    };
-    skipBlank();
-    if (text.empty()) return Start::Empty;
-    const bool design = take("{") && take("\"format\"") && take(":") && take("\"tovrel-plan\"");
-    return design ? Start::Design : Start::Other;
+SpeedUnit ReadUnit(ObjectReader& fields, std::string_view key) {
+    const std::string text = fields.Text(key);
+    for (const SpeedUnit unit : {SpeedUnit::Mph, SpeedUnit::Kmh}) {
+        if (text == SpeedUnitName(unit)) return unit;
+    }
+    Refuse(fields.PathOf(key), "must be \"mph\" or \"km/h\"");
 }
-
-// The keys of one object, each taken once; whatever is left over is unknown.
-class ObjectReader {
-  public:
-    ObjectReader(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
-
-    std::string PathOf(std::string_view key) const {
-        return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
-    }
-
-    bool Has(std::string_view key) const { return object_.contains(key); }
-
-    const Json& Take(std::string_view key) {
-        const auto found = object_.find(key);
-        if (found == object_.end()) Refuse(PathOf(key), "is missing");
-        taken_.insert(std::string(key));
-        return *found;
-    }
-
-    double Number(std::string_view key) {
-        const Json& value = Take(key);
-        if (!value.is_number()) Refuse(PathOf(key), "must be a number");
-        return value.get<double>();
-    }
-
-    std::optional<double> NumberOrNull(std::string_view key) {
-        if (Take(key).is_null()) return std::nullopt;
-        return Number(key);
-    }
-
-    // A count of teeth or starts. One far out of range is kept far out of
-    // range, for the range check to name.
-    int Count(std::string_view key) {
-        const double value = Number(key);
-        if (value != std::floor(value)) Refuse(PathOf(key), "must be a whole number");
-        return static_cast<int>(std::fmax(-1e6, std::fmin(value, 1e6)));
-    }
-
-    std::string Text(std::string_view key) {
-        const Json& value = Take(key);
-        if (!value.is_string()) Refuse(PathOf(key), "must be text");
-        return value.get<std::string>();
-    }
-
-    bool Flag(std::string_view key) {
-        const Json& value = Take(key);
-        if (!value.is_boolean()) Refuse(PathOf(key), "must be true or false");
-        return value.get<bool>();
-    }
-
-    SpeedUnit Unit(std::string_view key) {
-        const std::string text = Text(key);
-        for (const SpeedUnit unit : {SpeedUnit::Mph, SpeedUnit::Kmh}) {
-            if (text == SpeedUnitName(unit)) return unit;
-        }
-        Refuse(PathOf(key), "must be \"mph\" or \"km/h\"");
-    }
-
-    void NothingElse() const {
-        for (const auto& [key, value] : object_.items()) {
-            if (!taken_.contains(key)) Refuse(PathOf(key), "is not a field of a Tovrel plan");
-        }
-    }
-
-  private:
-    const Json& object_;
-    std::string path_;
-    std::set<std::string> taken_;
-};
 
 // An input: null, or an object whose keys say its form.
 const Json* InputObject(ObjectReader& top, std::string_view key) {
@@ -184,7 +42,7 @@ const Json* InputObject(ObjectReader& top, std::string_view key) {
 }
 
 ScaleInput ReadScale(const Json& object) {
-    ObjectReader fields(object, "scale");
+    ObjectReader fields(object, "scale", kWhose);
     ScaleInput scale;
     if (fields.Has("listed")) {
         const std::optional<std::size_t> index = ListedScaleWithText(fields.Text("listed"));
@@ -200,7 +58,7 @@ ScaleInput ReadScale(const Json& object) {
 }
 
 WheelInput ReadWheel(const Json& object) {
-    ObjectReader fields(object, "wheel");
+    ObjectReader fields(object, "wheel", kWhose);
     WheelInput wheel;
     if (fields.Has("modelMm")) {
         wheel = ModelWheel{fields.Number("modelMm")};
@@ -217,15 +75,15 @@ WheelInput ReadWheel(const Json& object) {
 }
 
 TargetInput ReadTarget(const Json& object) {
-    ObjectReader fields(object, "target");
+    ObjectReader fields(object, "target", kWhose);
     const double value = fields.Number("value");
-    const TargetInput target{value, fields.Unit("unit")};
+    const TargetInput target{value, ReadUnit(fields, "unit")};
     fields.NothingElse();
     return target;
 }
 
 MotorInput ReadMotor(const Json& object) {
-    ObjectReader fields(object, "motor");
+    ObjectReader fields(object, "motor", kWhose);
     MotorInput motor;
     if (fields.Has("topRpm")) {
         motor = TopRpmMotor{fields.Number("topRpm")};
@@ -243,34 +101,6 @@ MotorInput ReadMotor(const Json& object) {
     return motor;
 }
 
-GearingInput ReadGearing(const Json& object) {
-    ObjectReader fields(object, "gearing");
-    GearingInput gearing;
-    if (fields.Has("ratio")) {
-        gearing = OverallRatio{fields.Number("ratio")};
-    } else if (fields.Has("train")) {
-        const Json& stages = fields.Take("train");
-        if (!stages.is_array()) Refuse("gearing.train", "must be a list of stages");
-        GearTrain train;
-        for (std::size_t i = 0; i < stages.size(); ++i) {
-            const std::string path = "gearing.train[" + std::to_string(i) + "]";
-            if (!stages[i].is_object()) Refuse(path, "must be an object with driver, driven and worm");
-            ObjectReader stage(stages[i], path);
-            GearStage read{};
-            read.driver = stage.Count("driver");
-            read.driven = stage.Count("driven");
-            read.worm = stage.Flag("worm");
-            stage.NothingElse();
-            train.push_back(read);
-        }
-        gearing = std::move(train);
-    } else {
-        Refuse("gearing", "must hold \"ratio\" or \"train\"");
-    }
-    fields.NothingElse();
-    return gearing;
-}
-
 std::vector<double> ReadOffers(ObjectReader& top) {
     const Json& list = top.Take("offers");
     if (!list.is_array()) Refuse("offers", "must be a list of ratios");
@@ -283,22 +113,10 @@ std::vector<double> ReadOffers(ObjectReader& top) {
     return offers;
 }
 
-// The file's version: a whole number from 1 up to the newest this program
-// knows.
-int ReadVersion(const Json& version) {
-    const bool whole = version.is_number() && version.get<double>() == std::floor(version.get<double>());
-    if (!whole || version.get<double>() < 1) Refuse("version", "is not a known version (" + version.dump() + ")");
-    if (version.get<double>() > kDesignFileVersion) {
-        Refuse("", "written by a newer Tovrel (version " + version.dump() + "); this one reads up to " +
-                       std::to_string(kDesignFileVersion));
-    }
-    return static_cast<int>(version.get<double>());
-}
-
 MotorAside ReadMotorAside(ObjectReader& top) {
     const Json& object = top.Take("motorAside");
     if (!object.is_object()) Refuse("motorAside", "must be an object");
-    ObjectReader fields(object, "motorAside");
+    ObjectReader fields(object, "motorAside", kWhose);
     MotorAside aside;
     aside.topRpm = fields.NumberOrNull("topRpm");
     aside.noLoadRpm = fields.NumberOrNull("noLoadRpm");
@@ -309,23 +127,11 @@ MotorAside ReadMotorAside(ObjectReader& top) {
     return aside;
 }
 
-GearSizes ReadGearSizes(ObjectReader& top) {
-    const Json& object = top.Take("gearSizes");
-    if (!object.is_object()) Refuse("gearSizes", "must be an object");
-    ObjectReader fields(object, "gearSizes");
-    GearSizes sizes;
-    sizes.wormModule = fields.NumberOrNull("wormModule");
-    sizes.wormPitchDiameterMm = fields.NumberOrNull("wormPitchDiameterMm");
-    sizes.spurModule = fields.NumberOrNull("spurModule");
-    sizes.railClearanceMm = fields.Number("railClearanceMm");
-    sizes.axleMm = fields.NumberOrNull("axleMm");
-    fields.NothingElse();
-    return sizes;
-}
+GearSizes ReadGearSizes(ObjectReader& top) { return json::ReadGearSizes(top.Object("gearSizes"), "gearSizes", kWhose); }
 
 GivenSpeed ReadSpeed(const Json& object, const std::string& path) {
     if (!object.is_object()) Refuse(path, "must be an object with value and unit");
-    ObjectReader fields(object, path);
+    ObjectReader fields(object, path, kWhose);
     const double value = fields.Number("value");
     const std::string unit = fields.Text("unit");
     fields.NothingElse();
@@ -342,14 +148,8 @@ std::optional<GivenSpeed> ReadSpeedOrNull(ObjectReader& fields, std::string_view
     return ReadSpeed(value, fields.PathOf(key));
 }
 
-const Json& ObjectAt(ObjectReader& fields, std::string_view key) {
-    const Json& value = fields.Take(key);
-    if (!value.is_object()) Refuse(fields.PathOf(key), "must be an object");
-    return value;
-}
-
 TopSpeedInput ReadTopSpeed(const Json& object, const std::string& path) {
-    ObjectReader fields(object, path);
+    ObjectReader fields(object, path, kWhose);
     TopSpeedInput top;
     if (fields.Has("runs")) {
         const Json& list = fields.Take("runs");
@@ -358,7 +158,7 @@ TopSpeedInput ReadTopSpeed(const Json& object, const std::string& path) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string runPath = path + ".runs[" + std::to_string(i) + "]";
             if (!list[i].is_object()) Refuse(runPath, "must be an object with lengthMm and seconds");
-            ObjectReader run(list[i], runPath);
+            ObjectReader run(list[i], runPath, kWhose);
             const double lengthMm = run.Number("lengthMm");
             runs.push_back({lengthMm, run.Number("seconds")});
             run.NothingElse();
@@ -374,28 +174,28 @@ TopSpeedInput ReadTopSpeed(const Json& object, const std::string& path) {
 }
 
 Measurements ReadMeasurements(ObjectReader& top) {
-    ObjectReader fields(ObjectAt(top, "measure"), "measure");
+    ObjectReader fields(top.Object("measure"), "measure", kWhose);
     Measurements measure;
-    measure.forward = ReadTopSpeed(ObjectAt(fields, "forward"), "measure.forward");
-    measure.reverse = ReadTopSpeed(ObjectAt(fields, "reverse"), "measure.reverse");
+    measure.forward = ReadTopSpeed(fields.Object("forward"), "measure.forward");
+    measure.reverse = ReadTopSpeed(fields.Object("reverse"), "measure.reverse");
     const Json& points = fields.Take("measuredAt");
     if (!points.is_array()) Refuse("measure.measuredAt", "must be a list of speeds at drive levels");
     for (std::size_t i = 0; i < points.size(); ++i) {
         const std::string path = "measure.measuredAt[" + std::to_string(i) + "]";
         if (!points[i].is_object()) Refuse(path, "must be an object with level and speed");
-        ObjectReader point(points[i], path);
+        ObjectReader point(points[i], path, kWhose);
         const double level = point.Number("level");
         measure.measuredAt.push_back({level, ReadSpeed(point.Take("speed"), path + ".speed")});
         point.NothingElse();
     }
-    ObjectReader inForce(ObjectAt(fields, "inForce"), "measure.inForce");
+    ObjectReader inForce(fields.Object("inForce"), "measure.inForce", kWhose);
     measure.inForce.cv5 = inForce.Number("cv5");
     measure.inForce.startLevel = inForce.Number("startLevel");
     measure.inForce.forwardTrim = inForce.Number("forwardTrim");
     measure.inForce.reverseTrim = inForce.Number("reverseTrim");
     measure.inForce.cv29 = inForce.NumberOrNull("cv29");
     inForce.NothingElse();
-    ObjectReader choices(ObjectAt(fields, "choices"), "measure.choices");
+    ObjectReader choices(fields.Object("choices"), "measure.choices", kWhose);
     measure.choices.speedTable = choices.Flag("speedTable");
     measure.choices.step1 = ReadSpeedOrNull(choices, "step1");
     measure.choices.match = ReadSpeedOrNull(choices, "match");
@@ -436,12 +236,12 @@ constexpr std::string_view TorqueUnitKey(TorqueUnit unit) {
 }
 
 Traction ReadTraction(ObjectReader& top) {
-    ObjectReader fields(ObjectAt(top, "traction"), "traction");
+    ObjectReader fields(top.Object("traction"), "traction", kWhose);
     Traction traction;
     const Json& torque = fields.Take("stallTorque");
     if (!torque.is_null()) {
         if (!torque.is_object()) Refuse("traction.stallTorque", "must be an object with value and unit, or null");
-        ObjectReader parts(torque, "traction.stallTorque");
+        ObjectReader parts(torque, "traction.stallTorque", kWhose);
         const double value = parts.Number("value");
         const std::string unit = parts.Text("unit");
         parts.NothingElse();
@@ -458,15 +258,10 @@ Traction ReadTraction(ObjectReader& top) {
     return traction;
 }
 
-// A JSON object whose "format" is "tovrel-plan", wherever the key is.
-bool IsDesign(const Json& document) {
-    return document.is_object() && document.contains("format") && document["format"] == kFormatName;
-}
-
 PlanInputs ReadDesign(const Json& document) {
-    ObjectReader top(document, "");
+    ObjectReader top(document, "", kWhose);
     top.Take("format");
-    const int version = ReadVersion(top.Take("version"));
+    const int version = json::ReadVersion(top.Take("version"), kDesignFileVersion);
 
     PlanInputs inputs;
     if (version >= 2) {
@@ -477,9 +272,10 @@ PlanInputs ReadDesign(const Json& document) {
     if (const Json* wheel = InputObject(top, "wheel")) inputs.wheel = ReadWheel(*wheel);
     if (const Json* target = InputObject(top, "target")) inputs.target = ReadTarget(*target);
     if (const Json* motor = InputObject(top, "motor")) inputs.motor = ReadMotor(*motor);
-    if (const Json* gearing = InputObject(top, "gearing")) inputs.gearing = ReadGearing(*gearing);
+    if (const Json* gearing = InputObject(top, "gearing"))
+        inputs.gearing = json::ReadGearing(*gearing, "gearing", kWhose);
     inputs.offers = ReadOffers(top);
-    inputs.speedUnit = top.Unit("speedUnit");
+    inputs.speedUnit = ReadUnit(top, "speedUnit");
     if (version >= 3) inputs.motorAside = ReadMotorAside(top);
     if (version >= 4) inputs.gearSizes = ReadGearSizes(top);
     if (version >= 5) inputs.measurements = ReadMeasurements(top);
@@ -514,15 +310,6 @@ Json MotorJson(const MotorInput& motor) {
             {"ratedVolts", noLoad.ratedVolts},
             {"supplyVolts", noLoad.supplyVolts ? Json(*noLoad.supplyVolts) : Json(nullptr)},
             {"sharePercent", noLoad.sharePercent}};
-}
-
-Json GearingJson(const GearingInput& gearing) {
-    if (const auto* overall = std::get_if<OverallRatio>(&gearing)) return {{"ratio", overall->ratio}};
-    Json stages = Json::array();
-    for (const GearStage& stage : std::get<GearTrain>(gearing)) {
-        stages.push_back({{"driver", stage.driver}, {"driven", stage.driven}, {"worm", stage.worm}});
-    }
-    return {{"train", stages}};
 }
 
 Json SpeedJson(const GivenSpeed& speed) {
@@ -571,7 +358,7 @@ Json OrNull(const std::optional<Input>& input, Write write) {
 
 DesignFileError Refused(std::string_view name, const Refusal& refusal) {
     std::string message = DisplayPath(name);
-    if (!refusal.field.empty()) message += ": " + refusal.field;
+    if (!refusal.where.empty()) message += ": " + refusal.where;
     return DesignFileError(message + ": " + refusal.message);
 }
 
@@ -579,16 +366,16 @@ DesignFileError Refused(std::string_view name, const Refusal& refusal) {
 
 PlanInputs ReadDesignText(std::string_view text, std::string_view name) {
     try {
-        const Start start = StartOf(text);
-        if (start == Start::Empty) Refuse("", "is empty");
+        const json::Start start = json::StartOf(text);
+        if (start.kind == json::Start::Empty) Refuse("", "is empty");
         Json document;
         try {
-            document = ParseJson(text);
+            document = json::Parse(text, kWhose);
         } catch (const Refusal&) {
-            if (start != Start::Design) Refuse("", std::string(kNotADesign));
+            if (start.format != kFormatName) Refuse("", std::string(kNotADesign));
             throw;
         }
-        if (!IsDesign(document)) Refuse("", std::string(kNotADesign));
+        if (!json::HasFormat(document, kFormatName)) Refuse("", std::string(kNotADesign));
         return ReadDesign(document);
     } catch (const Refusal& refusal) {
         throw Refused(name, refusal);
@@ -617,7 +404,7 @@ std::string WriteDesignText(const PlanInputs& inputs) {
         return Json{{"value", target.value}, {"unit", UnitJson(target.unit)}};
     });
     document["motor"] = OrNull(inputs.motor, MotorJson);
-    document["gearing"] = OrNull(inputs.gearing, GearingJson);
+    document["gearing"] = OrNull(inputs.gearing, json::GearingJson);
     document["offers"] = inputs.offers;
     document["speedUnit"] = UnitJson(inputs.speedUnit);
     const auto numberOrNull = [](const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); };

@@ -14,9 +14,8 @@
 #include <set>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "plan/files.h"
+#include "plan/json_reading.h"
 #include "plan/number_text.h"
 #include "plan/resolved_inputs.h"
 
@@ -24,14 +23,10 @@ namespace tovrel::plan {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;  // keys written in the order of the format
 
 constexpr std::string_view kFormatName = "tovrel-parts";
 constexpr std::string_view kDesignFormatName = "tovrel-plan";
 constexpr std::string_view kWhatItIs = "a Tovrel parts library";
-// The format nests six deep (gearboxes[i].gearing.train[j].driver); anything
-// much deeper is refused while it is read, before it can cost memory or stack.
-constexpr std::size_t kMaxNesting = 16;
 
 // ---- Names -------------------------------------------------------------------
 
@@ -93,165 +88,10 @@ std::optional<std::string> FirstListProblem(const std::vector<Part>& parts, Part
 
 // ---- Reading JSON strictly ---------------------------------------------------
 
-// Why the text is refused: where (empty for the file as a whole) and what is wrong.
-struct Refusal {
-    std::string where;
-    std::string message;
-};
-
-[[noreturn]] void Refuse(std::string where, std::string message) {
-    throw Refusal{std::move(where), std::move(message)};
-}
-
-// The JSON of the text, with repeated keys and deep nesting refused.
-Json ParseJson(std::string_view text) {
-    std::vector<std::set<std::string>> openKeys;  // one set per open object or array
-    const Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start:
-                openKeys.emplace_back();
-                if (openKeys.size() > kMaxNesting) Refuse("", "is nested too deeply to be " + std::string(kWhatItIs));
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end: openKeys.pop_back(); break;
-            case Json::parse_event_t::key:
-                if (!openKeys.back().insert(parsed.get<std::string>()).second) {
-                    Refuse("", "the key " + Json(parsed).dump() + " appears twice in one object");
-                }
-                break;
-            case Json::parse_event_t::value: break;
-        }
-        return true;
-    };
-    try {
-        return Json::parse(text.begin(), text.end(), watch);
-    } catch (const Json::parse_error& error) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error while
-        // parsing value - invalid literal; last read: 'x'": keep where, and what without the bytes.
-        const std::string what = error.what();
-        std::string message = "is not valid JSON";
-        std::size_t line = 0;
-        std::size_t column = 0;
-        const std::size_t at = what.find(" at line ");
-        if (at != std::string::npos &&
-            std::sscanf(what.c_str() + at, " at line %zu, column %zu", &line, &column) == 2) {
-            message += " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
-        }
-        const std::size_t dash = what.find(" - ");
-        if (dash != std::string::npos) message += ": " + what.substr(dash + 3, what.find("; last read") - dash - 3);
-        Refuse("", message);
-    } catch (const Json::exception&) {
-        Refuse("", "is not valid JSON: a number is too large");
-    }
-}
-
-// What a file holds, judged from its first bytes: nothing (or blank space),
-// the start of a parts library or of a design as this program writes them
-// ({"format": "tovrel-parts" first), or anything else. Only a file that
-// starts as a parts library is worth the JSON reader's account of where it
-// is damaged; for anything else that account would be about another file.
-enum class Start { Empty, Parts, Design, Other };
-
-Start StartOf(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark, which the reader skips too
-    const auto skipBlank = [&] {
-        while (!text.empty() &&
-               (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r')) {
-            text.remove_prefix(1);
-        }
-    };
-    const auto take = [&](std::string_view token) {
-        skipBlank();
-        if (!text.starts_with(token)) return false;
-        text.remove_prefix(token.size());
-        return true;
-    };
-    skipBlank();
-    if (text.empty()) return Start::Empty;
-    if (!(take("{") && take("\"format\"") && take(":"))) return Start::Other;
-    if (take("\"" + std::string(kFormatName) + "\"")) return Start::Parts;
-    if (take("\"" + std::string(kDesignFormatName) + "\"")) return Start::Design;
-    return Start::Other;
-}
-
-// The keys of one object, each taken once; whatever is left over is unknown.
-class ObjectReader {
-  public:
-    // `path` is put before each key ("gearing" gives "gearing.ratio");
-    // `whose` says what an unknown key is no field of ("a motor").
-    ObjectReader(const Json& object, std::string path, std::string_view whose)
-        : object_(object), path_(std::move(path)), whose_(whose) {}
-
-    std::string PathOf(std::string_view key) const {
-        return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
-    }
-
-    bool Has(std::string_view key) const { return object_.contains(key); }
-
-    const Json& Take(std::string_view key) {
-        const auto found = object_.find(key);
-        if (found == object_.end()) Refuse(PathOf(key), "is missing");
-        taken_.insert(std::string(key));
-        return *found;
-    }
-
-    double Number(std::string_view key) {
-        const Json& value = Take(key);
-        if (!value.is_number()) Refuse(PathOf(key), "must be a number");
-        return value.get<double>();
-    }
-
-    std::optional<double> NumberOrNull(std::string_view key) {
-        if (Take(key).is_null()) return std::nullopt;
-        const Json& value = Take(key);
-        if (!value.is_number()) Refuse(PathOf(key), "must be a number, or null when not given");
-        return value.get<double>();
-    }
-
-    // A count of teeth or starts. One far out of range is kept far out of
-    // range, for the range check to name.
-    int Count(std::string_view key) {
-        const double value = Number(key);
-        if (value != std::floor(value)) Refuse(PathOf(key), "must be a whole number");
-        return static_cast<int>(std::fmax(-1e6, std::fmin(value, 1e6)));
-    }
-
-    std::string Text(std::string_view key) {
-        const Json& value = Take(key);
-        if (!value.is_string()) Refuse(PathOf(key), "must be text");
-        return value.get<std::string>();
-    }
-
-    bool Flag(std::string_view key) {
-        const Json& value = Take(key);
-        if (!value.is_boolean()) Refuse(PathOf(key), "must be true or false");
-        return value.get<bool>();
-    }
-
-    void NothingElse() const {
-        for (const auto& [key, value] : object_.items()) {
-            if (!taken_.contains(key)) Refuse(PathOf(key), "is not a field of " + std::string(whose_));
-        }
-    }
-
-  private:
-    const Json& object_;
-    std::string path_;
-    std::string_view whose_;
-    std::set<std::string> taken_;
-};
-
-// The file's version: a whole number from 1 up to the newest this program knows.
-int ReadVersion(const Json& version) {
-    const bool whole = version.is_number() && version.get<double>() == std::floor(version.get<double>());
-    if (!whole || version.get<double>() < 1) Refuse("version", "is not a known version (" + version.dump() + ")");
-    if (version.get<double>() > kPartsFileVersion) {
-        Refuse("", "written by a newer Tovrel (version " + version.dump() + "); this one reads up to " +
-                       std::to_string(kPartsFileVersion));
-    }
-    return static_cast<int>(version.get<double>());
-}
+using json::Json;
+using json::ObjectReader;
+using json::Refusal;
+using json::Refuse;
 
 void ReadMotorFields(ObjectReader& fields, MotorPart& motor, int /*version*/) {
     motor.noLoadRpm = fields.Number("noLoadRpm");
@@ -261,53 +101,13 @@ void ReadMotorFields(ObjectReader& fields, MotorPart& motor, int /*version*/) {
     motor.noLoadAmps = fields.NumberOrNull("noLoadAmps");
 }
 
-GearingInput ReadGearing(const Json& object) {
-    ObjectReader fields(object, "gearing", "a gearbox's gearing");
-    GearingInput gearing;
-    if (fields.Has("ratio")) {
-        gearing = OverallRatio{fields.Number("ratio")};
-    } else if (fields.Has("train")) {
-        const Json& stages = fields.Take("train");
-        if (!stages.is_array()) Refuse("gearing.train", "must be a list of stages");
-        GearTrain train;
-        for (std::size_t i = 0; i < stages.size(); ++i) {
-            const std::string path = "gearing.train[" + std::to_string(i) + "]";
-            if (!stages[i].is_object()) Refuse(path, "must be an object with driver, driven and worm");
-            ObjectReader stage(stages[i], path, "a gear stage");
-            GearStage read{};
-            read.driver = stage.Count("driver");
-            read.driven = stage.Count("driven");
-            read.worm = stage.Flag("worm");
-            stage.NothingElse();
-            train.push_back(read);
-        }
-        gearing = std::move(train);
-    } else {
-        Refuse("gearing", "must hold \"ratio\" or \"train\"");
-    }
-    fields.NothingElse();
-    return gearing;
-}
-
-GearSizes ReadGearSizes(const Json& object) {
-    ObjectReader fields(object, "gearSizes", "a gearbox's gear sizes");
-    GearSizes sizes;
-    sizes.wormModule = fields.NumberOrNull("wormModule");
-    sizes.wormPitchDiameterMm = fields.NumberOrNull("wormPitchDiameterMm");
-    sizes.spurModule = fields.NumberOrNull("spurModule");
-    sizes.railClearanceMm = fields.Number("railClearanceMm");
-    sizes.axleMm = fields.NumberOrNull("axleMm");
-    fields.NothingElse();
-    return sizes;
-}
-
 void ReadGearboxFields(ObjectReader& fields, GearboxPart& gearbox, int /*version*/) {
     const Json& gearing = fields.Take("gearing");
     if (!gearing.is_object()) Refuse("gearing", "must be an object holding \"ratio\" or \"train\"");
-    gearbox.gearing = ReadGearing(gearing);
+    gearbox.gearing = json::ReadGearing(gearing, "gearing", "a gearbox's gearing");
     const Json& sizes = fields.Take("gearSizes");
     if (!sizes.is_null() && !sizes.is_object()) Refuse("gearSizes", "must be an object, or null when not given");
-    if (sizes.is_object()) gearbox.sizes = ReadGearSizes(sizes);
+    if (sizes.is_object()) gearbox.sizes = json::ReadGearSizes(sizes, "gearSizes", "a gearbox's gear sizes");
 }
 
 // One list of the file, each entry's fields read and the entry's refusal
@@ -339,15 +139,10 @@ std::vector<Part> ReadList(ObjectReader& top, PartKind kind, int version, ReadFi
     return parts;
 }
 
-// A JSON object whose "format" is `format`, wherever the key is.
-bool HasFormat(const Json& document, std::string_view format) {
-    return document.is_object() && document.contains("format") && document["format"] == format;
-}
-
 PartsLibrary ReadLibrary(const Json& document) {
     ObjectReader top(document, "", kWhatItIs);
     top.Take("format");
-    const int version = ReadVersion(top.Take("version"));
+    const int version = json::ReadVersion(top.Take("version"), kPartsFileVersion);
     PartsLibrary library;
     library.motors = ReadList<MotorPart>(top, PartKind::Motor, version, ReadMotorFields);
     library.gearboxes = ReadList<GearboxPart>(top, PartKind::Gearbox, version, ReadGearboxFields);
@@ -364,38 +159,19 @@ PartsFileError Refused(std::string_view name, const Refusal& refusal) {
 
 // ---- Writing -----------------------------------------------------------------
 
-Json NumberOrNull(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
-
 Json MotorJson(const MotorPart& motor) {
     return {{"name", PartName(motor.name)},
             {"noLoadRpm", motor.noLoadRpm},
             {"ratedVolts", motor.ratedVolts},
-            {"stallTorqueGcm", NumberOrNull(motor.stallTorqueGcm)},
-            {"stallAmps", NumberOrNull(motor.stallAmps)},
-            {"noLoadAmps", NumberOrNull(motor.noLoadAmps)}};
-}
-
-Json GearingJson(const GearingInput& gearing) {
-    if (const auto* overall = std::get_if<OverallRatio>(&gearing)) return {{"ratio", overall->ratio}};
-    Json stages = Json::array();
-    for (const GearStage& stage : std::get<GearTrain>(gearing)) {
-        stages.push_back({{"driver", stage.driver}, {"driven", stage.driven}, {"worm", stage.worm}});
-    }
-    return {{"train", stages}};
-}
-
-Json GearSizesJson(const GearSizes& sizes) {
-    return {{"wormModule", NumberOrNull(sizes.wormModule)},
-            {"wormPitchDiameterMm", NumberOrNull(sizes.wormPitchDiameterMm)},
-            {"spurModule", NumberOrNull(sizes.spurModule)},
-            {"railClearanceMm", sizes.railClearanceMm},
-            {"axleMm", NumberOrNull(sizes.axleMm)}};
+            {"stallTorqueGcm", json::NumberOrNull(motor.stallTorqueGcm)},
+            {"stallAmps", json::NumberOrNull(motor.stallAmps)},
+            {"noLoadAmps", json::NumberOrNull(motor.noLoadAmps)}};
 }
 
 Json GearboxJson(const GearboxPart& gearbox) {
     return {{"name", PartName(gearbox.name)},
-            {"gearing", GearingJson(gearbox.gearing)},
-            {"gearSizes", gearbox.sizes ? GearSizesJson(*gearbox.sizes) : Json(nullptr)}};
+            {"gearing", json::GearingJson(gearbox.gearing)},
+            {"gearSizes", gearbox.sizes ? json::GearSizesJson(*gearbox.sizes) : Json(nullptr)}};
 }
 
 [[noreturn]] void Fail(const std::string& step) { throw FileError(step + ": " + std::strerror(errno)); }
@@ -540,18 +316,18 @@ std::optional<std::string> FirstLibraryProblem(const PartsLibrary& library) {
 
 PartsLibrary ReadPartsText(std::string_view text, std::string_view displayName) {
     try {
-        const Start start = StartOf(text);
-        if (start == Start::Empty) Refuse("", "is empty");
-        if (start == Start::Design) Refuse("", "is a Tovrel design, not a parts library");
+        const json::Start start = json::StartOf(text);
+        if (start.kind == json::Start::Empty) Refuse("", "is empty");
+        if (start.format == kDesignFormatName) Refuse("", "is a Tovrel design, not a parts library");
         Json document;
         try {
-            document = ParseJson(text);
+            document = json::Parse(text, kWhatItIs);
         } catch (const Refusal&) {
-            if (start != Start::Parts) Refuse("", "is not " + std::string(kWhatItIs));
+            if (start.format != kFormatName) Refuse("", "is not " + std::string(kWhatItIs));
             throw;
         }
-        if (HasFormat(document, kDesignFormatName)) Refuse("", "is a Tovrel design, not a parts library");
-        if (!HasFormat(document, kFormatName)) Refuse("", "is not " + std::string(kWhatItIs));
+        if (json::HasFormat(document, kDesignFormatName)) Refuse("", "is a Tovrel design, not a parts library");
+        if (!json::HasFormat(document, kFormatName)) Refuse("", "is not " + std::string(kWhatItIs));
         return ReadLibrary(document);
     } catch (const Refusal& refusal) {
         throw Refused(displayName, refusal);

@@ -12,6 +12,7 @@
 #include "plan/json_reading.h"
 #include "plan/resolved_inputs.h"
 #include "plan/scales.h"
+#include "plan/variants.h"
 
 namespace tovrel::plan {
 namespace {
@@ -235,13 +236,14 @@ constexpr std::string_view TorqueUnitKey(TorqueUnit unit) {
     return unit == TorqueUnit::GramCentimetres ? "gcm" : "mNm";
 }
 
-Traction ReadTraction(ObjectReader& top) {
-    ObjectReader fields(top.Object("traction"), "traction", kWhose);
+Traction ReadTraction(const Json& object, const std::string& path) {
+    if (!object.is_object()) Refuse(path, "must be an object");
+    ObjectReader fields(object, path, kWhose);
     Traction traction;
     const Json& torque = fields.Take("stallTorque");
     if (!torque.is_null()) {
-        if (!torque.is_object()) Refuse("traction.stallTorque", "must be an object with value and unit, or null");
-        ObjectReader parts(torque, "traction.stallTorque", kWhose);
+        if (!torque.is_object()) Refuse(path + ".stallTorque", "must be an object with value and unit, or null");
+        ObjectReader parts(torque, path + ".stallTorque", kWhose);
         const double value = parts.Number("value");
         const std::string unit = parts.Text("unit");
         parts.NothingElse();
@@ -250,12 +252,84 @@ Traction ReadTraction(ObjectReader& top) {
         } else if (unit == TorqueUnitKey(TorqueUnit::MilliNewtonMetres)) {
             traction.stallTorque = StallTorque{value, TorqueUnit::MilliNewtonMetres};
         } else {
-            Refuse("traction.stallTorque.unit", "must be \"gcm\" or \"mNm\"");
+            Refuse(path + ".stallTorque.unit", "must be \"gcm\" or \"mNm\"");
         }
     }
     for (const TractionKey& key : kTractionKeys) traction.*key.member = fields.NumberOrNull(key.key);
     fields.NothingElse();
     return traction;
+}
+
+// "variants[1] (\"can motor, 30:1\")"
+std::string VariantLabel(const PlanInputs& inputs, std::size_t index) {
+    return "variants[" + std::to_string(index) + "] (\"" + DisplayPath(inputs.variants[index].name) + "\")";
+}
+
+void ReadParts(ObjectReader& top, PlanInputs& inputs) {
+    ObjectReader fields(top.Object("parts"), "parts", kWhose);
+    inputs.motorPart = fields.Text("motor");
+    inputs.gearboxPart = fields.Text("gearbox");
+    const Json& offers = fields.Take("offers");
+    if (!offers.is_array()) Refuse("parts.offers", "must be a list of gearbox names");
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+        if (!offers[i].is_string()) Refuse("parts.offers[" + std::to_string(i) + "]", "must be text");
+        inputs.offerNames.push_back(offers[i].get<std::string>());
+    }
+    fields.NothingElse();
+}
+
+// One of a variant's inputs: null for the design's own. The readers name
+// the input's own keys ("scale.listed"), so the variant's path goes before
+// them; a refusal of the value as a whole is at the key.
+template <typename Read>
+auto ReadOverride(ObjectReader& fields, std::string_view key, Read read) -> std::optional<decltype(read(Json()))> {
+    const Json& value = fields.Take(key);
+    if (value.is_null()) return std::nullopt;
+    try {
+        return read(value);
+    } catch (Refusal& refusal) {
+        const std::string variantPath = fields.PathOf("");
+        refusal.where = refusal.where.empty() ? fields.PathOf(key)
+                                              : variantPath.substr(0, variantPath.size() - 1) + "." + refusal.where;
+        throw;
+    }
+}
+
+const Json& AnObject(const Json& value) {
+    if (!value.is_object()) Refuse("", "must be an object, or null for the design's");
+    return value;
+}
+
+std::string AText(const Json& value) {
+    if (!value.is_string()) Refuse("", "must be text, or null for the design's");
+    return value.get<std::string>();
+}
+
+std::vector<Variant> ReadVariants(ObjectReader& top) {
+    const Json& list = top.Take("variants");
+    if (!list.is_array()) Refuse("variants", "must be a list of variants");
+    std::vector<Variant> variants;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string path = "variants[" + std::to_string(i) + "]";
+        if (!list[i].is_object()) Refuse(path, "must be an object");
+        ObjectReader fields(list[i], path, "a variant");
+        Variant variant;
+        variant.name = fields.Text("name");
+        variant.scale = ReadOverride(fields, "scale", [](const Json& v) { return ReadScale(AnObject(v)); });
+        variant.wheel = ReadOverride(fields, "wheel", [](const Json& v) { return ReadWheel(AnObject(v)); });
+        variant.target = ReadOverride(fields, "target", [](const Json& v) { return ReadTarget(AnObject(v)); });
+        variant.motor = ReadOverride(fields, "motor", [](const Json& v) { return ReadMotor(AnObject(v)); });
+        variant.gearing = ReadOverride(fields, "gearing",
+                                       [](const Json& v) { return json::ReadGearing(AnObject(v), "gearing", kWhose); });
+        variant.gearSizes = ReadOverride(
+            fields, "gearSizes", [](const Json& v) { return json::ReadGearSizes(AnObject(v), "gearSizes", kWhose); });
+        variant.traction = ReadOverride(fields, "traction", [](const Json& v) { return ReadTraction(v, "traction"); });
+        variant.motorPart = ReadOverride(fields, "motorPart", AText);
+        variant.gearboxPart = ReadOverride(fields, "gearboxPart", AText);
+        fields.NothingElse();
+        variants.push_back(std::move(variant));
+    }
+    return variants;
 }
 
 PlanInputs ReadDesign(const Json& document) {
@@ -279,11 +353,19 @@ PlanInputs ReadDesign(const Json& document) {
     if (version >= 3) inputs.motorAside = ReadMotorAside(top);
     if (version >= 4) inputs.gearSizes = ReadGearSizes(top);
     if (version >= 5) inputs.measurements = ReadMeasurements(top);
-    if (version >= 6) inputs.traction = ReadTraction(top);
+    if (version >= 6) inputs.traction = ReadTraction(top.Take("traction"), "traction");
+    if (version >= 7) {
+        ReadParts(top, inputs);
+        inputs.variants = ReadVariants(top);
+    }
     top.NothingElse();
 
     const std::vector<Problem> problems = FindProblems(inputs);
     if (!problems.empty()) Refuse(FieldPath(problems.front().where), ProblemText(problems.front()));
+    if (const std::optional<VariantProblem> variant = FirstVariantProblem(inputs)) {
+        Refuse(VariantLabel(inputs, variant->index) + ": " + FieldPath(variant->problem.where),
+               ProblemText(variant->problem));
+    }
     return inputs;
 }
 
@@ -351,6 +433,17 @@ Json MeasurementsJson(const Measurements& measure) {
             {"timingLengthMm", numberOrNull(measure.timingLengthMm)}};
 }
 
+Json TargetJson(const TargetInput& target) { return {{"value", target.value}, {"unit", UnitJson(target.unit)}}; }
+
+Json TractionJson(const Traction& traction) {
+    Json json;
+    const std::optional<StallTorque>& torque = traction.stallTorque;
+    json["stallTorque"] =
+        torque ? Json{{"value", torque->value}, {"unit", std::string(TorqueUnitKey(torque->unit))}} : Json(nullptr);
+    for (const TractionKey& key : kTractionKeys) json[std::string(key.key)] = json::NumberOrNull(traction.*key.member);
+    return json;
+}
+
 template <typename Input, typename Write>
 Json OrNull(const std::optional<Input>& input, Write write) {
     return input ? write(*input) : Json(nullptr);
@@ -400,9 +493,7 @@ std::string WriteDesignText(const PlanInputs& inputs) {
     document["notes"] = inputs.notes;
     document["scale"] = OrNull(inputs.scale, ScaleJson);
     document["wheel"] = OrNull(inputs.wheel, WheelJson);
-    document["target"] = OrNull(inputs.target, [](const TargetInput& target) {
-        return Json{{"value", target.value}, {"unit", UnitJson(target.unit)}};
-    });
+    document["target"] = OrNull(inputs.target, TargetJson);
     document["motor"] = OrNull(inputs.motor, MotorJson);
     document["gearing"] = OrNull(inputs.gearing, json::GearingJson);
     document["offers"] = inputs.offers;
@@ -420,13 +511,23 @@ std::string WriteDesignText(const PlanInputs& inputs) {
                              {"railClearanceMm", sizes.railClearanceMm},
                              {"axleMm", numberOrNull(sizes.axleMm)}};
     document["measure"] = MeasurementsJson(inputs.measurements);
-    Json traction;
-    const std::optional<StallTorque>& torque = inputs.traction.stallTorque;
-    traction["stallTorque"] =
-        torque ? Json{{"value", torque->value}, {"unit", std::string(TorqueUnitKey(torque->unit))}} : Json(nullptr);
-    for (const TractionKey& key : kTractionKeys)
-        traction[std::string(key.key)] = numberOrNull(inputs.traction.*key.member);
-    document["traction"] = traction;
+    document["traction"] = TractionJson(inputs.traction);
+    document["parts"] = {{"motor", inputs.motorPart}, {"gearbox", inputs.gearboxPart}, {"offers", inputs.offerNames}};
+    Json variants = Json::array();
+    for (const Variant& variant : inputs.variants) {
+        variants.push_back(
+            {{"name", variant.name},
+             {"scale", OrNull(variant.scale, ScaleJson)},
+             {"wheel", OrNull(variant.wheel, WheelJson)},
+             {"target", OrNull(variant.target, TargetJson)},
+             {"motor", OrNull(variant.motor, MotorJson)},
+             {"gearing", OrNull(variant.gearing, json::GearingJson)},
+             {"gearSizes", OrNull(variant.gearSizes, json::GearSizesJson)},
+             {"traction", OrNull(variant.traction, TractionJson)},
+             {"motorPart", OrNull(variant.motorPart, [](const std::string& name) { return Json(name); })},
+             {"gearboxPart", OrNull(variant.gearboxPart, [](const std::string& name) { return Json(name); })}});
+    }
+    document["variants"] = variants;
     // Texts come from the windows as UTF-8; anything else would stop the writer.
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -463,6 +564,10 @@ void WriteDesignFile(const std::string& path, const PlanInputs& inputs) {
     if (!problems.empty()) {
         throw DesignFileError(DisplayPath(path) + ": not saved: " + FieldPath(problems.front().where) + ": " +
                               ProblemText(problems.front()));
+    }
+    if (const std::optional<VariantProblem> variant = FirstVariantProblem(inputs)) {
+        throw DesignFileError(DisplayPath(path) + ": not saved: " + VariantLabel(inputs, variant->index) + ": " +
+                              FieldPath(variant->problem.where) + ": " + ProblemText(variant->problem));
     }
     const std::string text = WriteDesignText(inputs);
     try {

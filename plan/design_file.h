@@ -12,7 +12,7 @@ namespace tovrel::plan {
 
 // A design is kept in a JSON file (extension .tovrelplan, MIME type
 // application/x-tovrel-plan):
-//   {"format": "tovrel-plan", "version": 6,
+//   {"format": "tovrel-plan", "version": 7,
 //    "name":    "Jinty 3F 0-6-0T",                              (from version 2)
 //    "notes":   "free text",                                    (from version 2)
 //    "scale":   {"listed": "4mm (1:76.2)"} | {"custom": 80} | null,
@@ -45,7 +45,12 @@ namespace tovrel::plan {
 //                 "wormEfficiencyPercent": …, "wormFriction": …, "pressureAngleDegrees": …,
 //                 "driversGrams": …, "locoGrams": …, "adhesion": …, "vehicleGrams": …,
 //                 "rollingResistancePercent": …, "gradePercent": …, "curveRadiusMm": …,
-//                 "pullGrams": …}}
+//                 "pullGrams": …},
+//    "parts": {"motor": "1624 can" | "", "gearbox": "" , "offers": ["38:1", …]},  (from version 7)
+//    "variants": [{"name": "can motor, 30:1", "scale": … | null, "wheel": …,    (from version 7)
+//                  "target": …, "motor": …, "gearing": …, "gearSizes": …, "traction": …,
+//                  "motorPart": "…" | null, "gearboxPart": "…" | null}, …]}
+// A variant's null is the design's own input.
 // null is an input not entered yet. "format" comes first: the MIME type
 // recognises a design by it.
 //
@@ -58,7 +63,7 @@ namespace tovrel::plan {
 // file.
 
 inline constexpr std::string_view kDesignFileExtension = ".tovrelplan";
-inline constexpr int kDesignFileVersion = 6;  // the version written, and the newest read
+inline constexpr int kDesignFileVersion = 7;  // the version written, and the newest read
 inline constexpr std::size_t kMaxDesignFileBytes = 1024 * 1024;
 
 // Why a design file was refused, as one line: "jinty.tovrelplan:

@@ -10,7 +10,7 @@ namespace {
 
 // One row for each input: what a design file, tovrel-plan and a person call
 // it. In the order of the enumeration, which a check below holds it to.
-constexpr std::array<FieldNames, 70> kFieldNames{{
+constexpr std::array<FieldNames, 74> kFieldNames{{
     {Field::Name, "name", "--name", "The loco's name"},
     {Field::Notes, "notes", "--notes", "The notes"},
     {Field::Scale, "scale", "--scale", "The scale"},
@@ -81,6 +81,10 @@ constexpr std::array<FieldNames, 70> kFieldNames{{
     {Field::Grade, "traction.gradePercent", "--grade", "The grade"},
     {Field::CurveRadius, "traction.curveRadiusMm", "--curve-radius", "The curve radius"},
     {Field::Pull, "traction.pullGrams", "--pull", "The pull"},
+    {Field::MotorPart, "parts.motor", "--motor", "The motor's name"},
+    {Field::GearboxPart, "parts.gearbox", "--gearbox", "The gearbox's name"},
+    {Field::OfferNames, "parts.offers", "--offers-from-parts", "The gearboxes on offer"},
+    {Field::Variant, "variants[#]", "--variant", "Variant #"},
 }};
 
 constexpr bool InEnumerationOrder() {
@@ -195,6 +199,10 @@ std::string ProblemText(const Problem& problem, const NumberStyle& style) {
         case ProblemKind::WormCannotTurn:
             return "has a worm whose lead angle of " + FormatFixed(problem.value, 3, style) +
                    "° leaves no efficiency at μ " + trimmed(problem.second) + ": it cannot turn its wheel";
+        case ProblemKind::CountDiffers:
+            return "must name " + FormatGrouped(problem.value, 0, style) + " gearboxes, one for each ratio on offer";
+        case ProblemKind::NameRepeated: return "has the name of an earlier variant";
+        case ProblemKind::EmptyName: return "must have a name";
         case ProblemKind::NotBelowTopSpeed:
             return "must be below the top speed, " + speed() + " at the full-throttle level " + trimmed(problem.second);
     }

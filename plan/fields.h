@@ -84,6 +84,10 @@ enum class Field {
     Grade,
     CurveRadius,
     Pull,
+    MotorPart,  // the parts the inputs came from
+    GearboxPart,
+    OfferNames,
+    Variant,  // index: the variant, from 0
 };
 
 struct FieldRef {
@@ -185,6 +189,9 @@ enum class ProblemKind {
     NotBelowStallAmps,     // the no-load current not below the stall current, `value` A
     StallAmpsAtSupply,     // the supply makes the stall current `value` A, not above the no-load `second` A
     WormCannotTurn,        // a worm whose lead angle `value`° leaves no efficiency at μ `second`
+    CountDiffers,          // a list that must have `value` entries, one per ratio on offer
+    NameRepeated,          // a variant's name that an earlier one has
+    EmptyName,             // a name that must be given
 };
 
 struct Problem {

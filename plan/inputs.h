@@ -109,6 +109,24 @@ struct GearSizes {
     friend bool operator==(const GearSizes&, const GearSizes&) = default;
 };
 
+// A design's variant: another drive for the same loco ("the can motor,
+// 30:1"), each input it gives replacing the design's; the others are the
+// design's. The loco's name, notes, ratios on offer and unit are the
+// design's own.
+struct Variant {
+    std::string name;
+    std::optional<ScaleInput> scale;
+    std::optional<WheelInput> wheel;
+    std::optional<TargetInput> target;
+    std::optional<MotorInput> motor;
+    std::optional<GearingInput> gearing;
+    std::optional<GearSizes> gearSizes;
+    std::optional<Traction> traction;
+    std::optional<std::string> motorPart;  // the parts' names the inputs came from
+    std::optional<std::string> gearboxPart;
+    friend bool operator==(const Variant&, const Variant&) = default;
+};
+
 struct PlanInputs {
     std::optional<ScaleInput> scale;
     std::optional<WheelInput> wheel;
@@ -123,6 +141,12 @@ struct PlanInputs {
     GearSizes gearSizes;
     Measurements measurements;  // what the finished loco did on the track, and its decoder's settings
     Traction traction;          // what it can pull: the motor's torque and currents, weights, the train
+    // The parts of the builder's library the inputs were taken from, by name:
+    // labels only, the design keeps the values. Empty when typed.
+    std::string motorPart;
+    std::string gearboxPart;
+    std::vector<std::string> offerNames;  // each ratio on offer's gearbox; as many as offers, or none
+    std::vector<Variant> variants;
     friend bool operator==(const PlanInputs&, const PlanInputs&) = default;
 };
 

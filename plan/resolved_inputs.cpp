@@ -11,6 +11,7 @@
 #include "plan/number_text.h"
 #include "plan/pulling.h"
 #include "plan/scales.h"
+#include "plan/variants.h"
 
 namespace tovrel::plan {
 namespace {
@@ -177,9 +178,13 @@ class Resolver {
         check(sizes.axleMm, kAxleMm, Field::AxleDiameter, out.axleMm);
     }
 
-    void Offers(const std::vector<double>& offers) {
+    void Offers(const std::vector<double>& offers, const std::vector<std::string>& names) {
+        if (!names.empty() && names.size() != offers.size()) {
+            Report({{Field::OfferNames}, ProblemKind::CountDiffers, nullptr, static_cast<Extended>(offers.size())});
+        }
         for (std::size_t i = 0; i < offers.size(); ++i) {
-            if (Check(offers[i], kRatio, {Field::Offer, static_cast<int>(i)})) out_.offers.push_back({i, offers[i]});
+            if (!Check(offers[i], kRatio, {Field::Offer, static_cast<int>(i)})) continue;
+            out_.offers.push_back({i, offers[i], i < names.size() ? names[i] : std::string()});
         }
     }
 
@@ -205,7 +210,13 @@ ResolvedInputs ResolveInputs(const PlanInputs& inputs) {
     if (inputs.motor) resolver.Motor(*inputs.motor);
     resolver.Aside(inputs.motorAside);
     if (inputs.gearing) resolver.Gearing(*inputs.gearing);
-    resolver.Offers(inputs.offers);
+    resolver.Offers(inputs.offers, inputs.offerNames);
+    resolver.Text(inputs.motorPart, kNameLength, Field::MotorPart);
+    resolver.Text(inputs.gearboxPart, kNameLength, Field::GearboxPart);
+    for (const Problem& problem : VariantNameProblems(inputs)) out.problems.push_back(problem);
+    for (std::size_t i = 0; i < inputs.offerNames.size(); ++i) {
+        resolver.Text(inputs.offerNames[i], kNameLength, Field::OfferNames);
+    }
     resolver.Sizes(inputs.gearSizes);
     // The measurements' checks need the scale and target resolved above.
     for (Problem& problem : CheckMeasureInputs(MeasureInputsOf(inputs, out))) out.problems.push_back(problem);

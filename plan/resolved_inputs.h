@@ -41,6 +41,7 @@ struct ResolvedGearing {
 struct ResolvedOffer {
     std::size_t index;  // in PlanInputs::offers
     double ratio;
+    std::string name;  // its gearbox's, when it is one of the builder's parts
 };
 
 // The inputs checked and brought to the units the arithmetic works in. An

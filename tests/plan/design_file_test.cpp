@@ -70,6 +70,27 @@ std::vector<PlanInputs> Designs() {
                                 609.6,
                                 250};
     designs.push_back(pulling);
+    PlanInputs variants = WorkedExample();
+    variants.gearboxPart = "38:1 box";
+    variants.offers = {30, 38};
+    variants.offerNames = {"30:1 box", "38:1 box"};
+    Variant every;
+    every.name = "every input \"replaced\"";
+    every.scale = CustomScale{87};
+    every.wheel = ModelWheel{14};
+    every.target = TargetInput{100, SpeedUnit::Kmh};
+    every.motor = NoLoadMotor{12000, 12, 9, 70};
+    every.gearing = GearTrain{{1, 26, true}};
+    every.gearSizes = GearSizes{0.3, 5, 0.4, 0.8, 2};
+    every.traction = Traction{};
+    every.traction->driversGrams = 300;
+    every.motorPart = "";
+    every.gearboxPart = "w1:26";
+    Variant motorOnly;
+    motorOnly.name = "motor only";
+    motorOnly.motor = TopRpmMotor{8000};
+    variants.variants = {every, motorOnly};
+    designs.push_back(variants);
     PlanInputs longest;
     for (int i = 0; i < 200; ++i) longest.name += "\u00E9";
     longest.notes = std::string(10000, 'n');
@@ -88,7 +109,7 @@ TEST(DesignFile, EveryDesignReadsBackAsItWasWritten) {
 TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     EXPECT_EQ(WriteDesignText(WorkedExampleNoLoad()), R"json({
   "format": "tovrel-plan",
-  "version": 6,
+  "version": 7,
   "name": "",
   "notes": "",
   "scale": {
@@ -168,12 +189,18 @@ TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     "gradePercent": null,
     "curveRadiusMm": null,
     "pullGrams": null
-  }
+  },
+  "parts": {
+    "motor": "",
+    "gearbox": "",
+    "offers": []
+  },
+  "variants": []
 }
 )json");
     EXPECT_EQ(WriteDesignText(PlanInputs{}), R"json({
   "format": "tovrel-plan",
-  "version": 6,
+  "version": 7,
   "name": "",
   "notes": "",
   "scale": null,
@@ -238,7 +265,13 @@ TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     "gradePercent": null,
     "curveRadiusMm": null,
     "pullGrams": null
-  }
+  },
+  "parts": {
+    "motor": "",
+    "gearbox": "",
+    "offers": []
+  },
+  "variants": []
 }
 )json");
 }
@@ -284,7 +317,7 @@ Traction SampleTraction() {
 
 // A design as written, with one part replaced.
 std::string Design(const std::string& from, const std::string& to) {
-    std::string text = R"json({"format": "tovrel-plan", "version": 6, "name": "Jinty", "notes": "",
+    std::string text = R"json({"format": "tovrel-plan", "version": 7, "name": "Jinty", "notes": "",
  "scale": {"listed": "4mm (1:76.2)"},
  "wheel": {"prototypeFeet": 4, "prototypeInches": 7},
  "target": {"value": 60, "unit": "mph"},
@@ -303,7 +336,11 @@ std::string Design(const std::string& from, const std::string& to) {
   "decoderAmps": null, "gearingEfficiencyPercent": null, "spurEfficiencyPercent": null,
   "wormEfficiencyPercent": null, "wormFriction": 0.1, "pressureAngleDegrees": null, "driversGrams": 400,
   "locoGrams": null, "adhesion": 0.25, "vehicleGrams": 100, "rollingResistancePercent": null, "gradePercent": 2,
-  "curveRadiusMm": 609.6, "pullGrams": null}})json";
+  "curveRadiusMm": 609.6, "pullGrams": null},
+ "parts": {"motor": "1624 can", "gearbox": "", "offers": ["", "38:1 box", "40:1 box"]},
+ "variants": [{"name": "can motor, 30:1", "scale": null, "wheel": null, "target": null,
+   "motor": {"topRpm": 12000}, "gearing": {"ratio": 30}, "gearSizes": null, "traction": null,
+   "motorPart": "12 V can", "gearboxPart": null}]})json";
     if (from.empty()) return text;
     const std::size_t at = text.find(from);
     if (at == std::string::npos) throw std::invalid_argument("not in the design: " + from);
@@ -318,6 +355,14 @@ TEST(DesignFile, TheSampleDesignReads) {
     expected.gearSizes = GearSizes{0.3, 5, std::nullopt, 1, std::nullopt};
     expected.measurements = SampleMeasurements();
     expected.traction = SampleTraction();
+    expected.motorPart = "1624 can";
+    expected.offerNames = {"", "38:1 box", "40:1 box"};
+    Variant can;
+    can.name = "can motor, 30:1";
+    can.motor = TopRpmMotor{12000};
+    can.gearing = OverallRatio{30};
+    can.motorPart = "12 V can";
+    expected.variants = {can};
     EXPECT_EQ(ReadDesignText(Design("", ""), "jinty.tovrelplan"), expected);
     // Keys in any order, whole numbers written with a point, a byte-order mark first.
     const std::string reordered = Design(R"("value": 60, "unit": "mph"})", R"("unit": "mph", "value": 60.0})");
@@ -325,7 +370,7 @@ TEST(DesignFile, TheSampleDesignReads) {
     EXPECT_EQ(ReadDesignText("\xEF\xBB\xBF" + Design("", ""), "x"), expected);
     // Undamaged, a design reads whichever key comes first.
     const std::string formatSecond =
-        Design(R"("format": "tovrel-plan", "version": 6,)", R"("version": 6, "format": "tovrel-plan",)");
+        Design(R"("format": "tovrel-plan", "version": 7,)", R"("version": 7, "format": "tovrel-plan",)");
     EXPECT_EQ(ReadDesignText(formatSecond, "x"), expected);
 }
 
@@ -359,7 +404,7 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
          "is not valid JSON (line 2, column 28): invalid literal"},
         {Design("\"offers\": [30, 38, 40]", "\"offers\": [30, 38, 40,]"),
          "is not valid JSON (line 7, column 24): unexpected ']'; expected '[', '{', or a literal"},
-        {Design("", "") + " {}", "is not valid JSON (line 20, column 47): unexpected '{'; expected end of input"},
+        {Design("", "") + " {}", "is not valid JSON (line 24, column 52): unexpected '{'; expected end of input"},
         {Design("\"mph\"}", "\"m\xFFph\"}"),
          "is not valid JSON (line 4, column 36): invalid string: ill-formed UTF-8 byte"},
         {Design("9800", "1e400"), "is not valid JSON: a number is too large"},
@@ -368,25 +413,26 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {Design("\"ratedVolts\": 12", "\"ratedVolts\": 12, \"ratedVolts\": 12"),
          "the key \"ratedVolts\" appears twice in one object"},
         // Not this version.
-        {Design("\"version\": 6", "\"version\": 7"), "written by a newer Tovrel (version 7); this one reads up to 6"},
-        {Design("\"version\": 6", "\"version\": 7.0"),
-         "written by a newer Tovrel (version 7.0); this one reads up to 6"},
-        {Design("\"version\": 6", "\"version\": 1000000"),
-         "written by a newer Tovrel (version 1000000); this one reads up to 6"},
-        {Design("\"version\": 6", "\"version\": \"2\""), "version: is not a known version (\"2\")"},
-        {Design("\"version\": 6", "\"version\": 0"), "version: is not a known version (0)"},
-        {Design("\"version\": 6", "\"version\": -1"), "version: is not a known version (-1)"},
-        {Design("\"version\": 6", "\"version\": 1.5"), "version: is not a known version (1.5)"},
-        {Design("\"version\": 6", "\"version\": null"), "version: is not a known version (null)"},
-        {Design("\"version\": 6,", ""), "version: is missing"},
+        {Design("\"version\": 7", "\"version\": 8"), "written by a newer Tovrel (version 8); this one reads up to 7"},
+        {Design("\"version\": 7", "\"version\": 8.0"),
+         "written by a newer Tovrel (version 8.0); this one reads up to 7"},
+        {Design("\"version\": 7", "\"version\": 1000000"),
+         "written by a newer Tovrel (version 1000000); this one reads up to 7"},
+        {Design("\"version\": 7", "\"version\": \"2\""), "version: is not a known version (\"2\")"},
+        {Design("\"version\": 7", "\"version\": 0"), "version: is not a known version (0)"},
+        {Design("\"version\": 7", "\"version\": -1"), "version: is not a known version (-1)"},
+        {Design("\"version\": 7", "\"version\": 1.5"), "version: is not a known version (1.5)"},
+        {Design("\"version\": 7", "\"version\": null"), "version: is not a known version (null)"},
+        {Design("\"version\": 7,", ""), "version: is missing"},
         // Within a version every key of it is there, and none of a later one.
         {Design("\"name\": \"Jinty\", ", ""), "name: is missing"},
         {Design(", \"notes\": \"\"", ""), "notes: is missing"},
-        {Design("\"version\": 6", "\"version\": 1"), "name: is not a field of a Tovrel plan"},
-        {Design("\"version\": 6", "\"version\": 2"), "motorAside: is not a field of a Tovrel plan"},
-        {Design("\"version\": 6", "\"version\": 3"), "gearSizes: is not a field of a Tovrel plan"},
-        {Design("\"version\": 6", "\"version\": 4"), "measure: is not a field of a Tovrel plan"},
-        {Design("\"version\": 6", "\"version\": 5"), "traction: is not a field of a Tovrel plan"},
+        {Design("\"version\": 7", "\"version\": 1"), "name: is not a field of a Tovrel plan"},
+        {Design("\"version\": 7", "\"version\": 2"), "motorAside: is not a field of a Tovrel plan"},
+        {Design("\"version\": 7", "\"version\": 3"), "gearSizes: is not a field of a Tovrel plan"},
+        {Design("\"version\": 7", "\"version\": 4"), "measure: is not a field of a Tovrel plan"},
+        {Design("\"version\": 7", "\"version\": 5"), "traction: is not a field of a Tovrel plan"},
+        {Design("\"version\": 7", "\"version\": 6"), "parts: is not a field of a Tovrel plan"},
         {Design(", \"motorAside\": {\"topRpm\": null, \"noLoadRpm\": null, \"ratedVolts\": null, \"supplyVolts\": null, \"sharePercent\": null}", ""),
          "motorAside: is missing"},
         {Design("\"motorAside\": {\"topRpm\": null", "\"motorAside\": {\"topRpm\": 0"),
@@ -459,7 +505,18 @@ TEST(DesignFile, EveryKindOfBadDesignIsRefusedWithOneMessage) {
         {Design("\"driversGrams\": 400", "\"driversGrams\": \"400\""), "traction.driversGrams: must be a number, or null when not given"},
         {Design("\"locoGrams\": null", "\"locoGrams\": 300"),
          "traction.locoGrams: must not be less than the weight on the drivers, 400 g"},
-        {Design(", \"pullGrams\": null", ""), "traction.pullGrams: is missing"},
+        {Design(", \"pullGrams\": null}", "}"), "traction.pullGrams: is missing"},
+        {Design(", \"40:1 box\"]", "]"), "parts.offers: must name 3 gearboxes, one for each ratio on offer"},
+        {Design("\"motor\": \"1624 can\"", "\"motor\": null"), "parts.motor: must be text"},
+        {Design("\"topRpm\": 12000", "\"topRpm\": 0"),
+         "variants[0] (\"can motor, 30:1\"): motor.topRpm: must be from 1 to 200,000 rpm"},
+        {Design("\"gearing\": {\"ratio\": 30}", "\"gearing\": {\"ratio\": 30, \"x\": 1}"),
+         "variants[0].gearing.x: is not a field of a Tovrel plan"},
+        {Design("\"gearing\": {\"ratio\": 30}", "\"gearing\": 30"),
+         "variants[0].gearing: must be an object, or null for the design's"},
+        {Design("\"gearboxPart\": null}", "\"gearboxPart\": null, \"offers\": []}"),
+         "variants[0].offers: is not a field of a variant"},
+        {Design("\"name\": \"can motor, 30:1\"", "\"name\": \"\""), "variants[0]: must have a name"},
         {Design("\"railClearanceMm\": 1", "\"railClearanceMm\": null"), "gearSizes.railClearanceMm: must be a number"},
         {Design("\"axleMm\": null", "\"axleMm\": 60"), "gearSizes.axleMm: must be from 0.5 to 50 mm"},
         {Design(", \"axleMm\": null", ""), "gearSizes.axleMm: is missing"},
@@ -511,10 +568,17 @@ TEST(DesignFile, EveryVersionReads) {
     sixth.traction.locoGrams = 400;
     sixth.traction.vehicleGrams = 100;
     EXPECT_EQ(ReadDesignFile(TOVREL_DESIGNS_FOLDER "/jinty-version-6.tovrelplan"), sixth);
+    PlanInputs seventh = sixth;
+    seventh.motorPart = "spares-box 9800";
+    Variant twoStage;
+    twoStage.name = "two-stage, 38:1";
+    twoStage.gearing = GearTrain{{1, 19, true}, {10, 20, false}};
+    seventh.variants = {twoStage};
+    EXPECT_EQ(ReadDesignFile(TOVREL_DESIGNS_FOLDER "/jinty-version-7.tovrelplan"), seventh);
 
     // A version-1 file lacks the name and notes, which stay empty; it is written
     // back as the newest version only when saved.
-    std::string firstText = Design("\"version\": 6, \"name\": \"Jinty\", \"notes\": \"\",", "\"version\": 1,");
+    std::string firstText = Design("\"version\": 7, \"name\": \"Jinty\", \"notes\": \"\",", "\"version\": 1,");
     firstText.replace(firstText.find(", \"motorAside\""), firstText.rfind('}') - firstText.find(", \"motorAside\""),
                       "");
     const PlanInputs read = ReadDesignText(firstText, "old.tovrelplan");
@@ -524,7 +588,8 @@ TEST(DesignFile, EveryVersionReads) {
     EXPECT_EQ(read.gearSizes, GearSizes{});
     EXPECT_EQ(read.measurements, Measurements{});
     EXPECT_EQ(read.traction, Traction{});
-    EXPECT_NE(WriteDesignText(read).find("\"version\": 6,"), std::string::npos);
+    EXPECT_TRUE(read.variants.empty() && read.motorPart.empty() && read.offerNames.empty());
+    EXPECT_NE(WriteDesignText(read).find("\"version\": 7,"), std::string::npos);
 }
 
 std::string ReadError(const std::string& path) {

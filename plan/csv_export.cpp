@@ -2,11 +2,13 @@
 #include "plan/csv_export.h"
 
 #include "calc/drive_units.h"
+#include "plan/drive_speeds.h"
 #include "plan/fields.h"
 #include "plan/gear_train.h"
 #include "plan/number_text.h"
 #include "plan/pulling_text.h"
 #include "plan/scales.h"
+#include "plan/variants.h"
 
 namespace tovrel::plan {
 namespace {
@@ -207,6 +209,12 @@ void AddInputsSection(CsvDocument& document, const PlanInputs& inputs) {
         add({Field::Offer, static_cast<int>(i)}, FormatShortest(inputs.offers[i]), ": 1");
     }
     add({Field::SpeedUnit}, std::string(SpeedUnitName(inputs.speedUnit)), "");
+    if (!inputs.motorPart.empty()) add({Field::MotorPart}, inputs.motorPart, "");
+    if (!inputs.gearboxPart.empty()) add({Field::GearboxPart}, inputs.gearboxPart, "");
+    for (std::size_t i = 0; i < inputs.offerNames.size(); ++i) {
+        if (!inputs.offerNames[i].empty())
+            document.AddRow({"parts.offers[" + std::to_string(i) + "]", inputs.offerNames[i], ""});
+    }
     const GearSizes& sizes = inputs.gearSizes;
     const auto size = [&](Field field, const std::optional<double>& value) {
         if (value) number(field, *value, "mm");
@@ -247,10 +255,39 @@ void AddInputsSection(CsvDocument& document, const PlanInputs& inputs) {
     optional(Field::Pull, traction.pullGrams, "g");
 }
 
+void AddVariantsSection(CsvDocument& document, const PlanInputs& design) {
+    document.AddSection({"variant", "motor_rpm", "ratio", "scale_mph", "scale_kmh", "percent_of_target", "nem661",
+                         "stall_pull_g", "vehicles", "vehicles_on"});
+    std::vector<VariantSummary> summaries = CompareVariants(design);
+    for (std::size_t i = 1; i < summaries.size(); ++i) {
+        const VariantSummary& summary = summaries[i];
+        const std::optional<PlanRow>& row = summary.gearing;
+        document.AddRow({summary.name, FixedOrEmpty(summary.motorTopRpm), row ? FormatFixed(row->ratio, 3) : "",
+                         row ? FixedOrEmpty(row->scaleMph) : "", row ? FixedOrEmpty(row->scaleKmh) : "",
+                         row ? FixedOrEmpty(row->percentOfTarget) : "",
+                         row && row->verdict ? std::string(VerdictName(*row->verdict)) : "",
+                         FixedOrEmpty(summary.stallPullGrams),
+                         summary.vehicles ? std::to_string(*summary.vehicles) : "",
+                         summary.vehicles ? (summary.vehiclesOnGrade ? "grade" : "level") : ""});
+    }
+}
+
+void AddHeadroomSection(CsvDocument& document, const PlanInputs& inputs, const Plan& plan) {
+    const Worked<MotorHeadroom> headroom = WorkOutHeadroom(inputs, plan);
+    if (!headroom.value) return;
+    document.AddSection({"percent_of_target", "scale_speed", "motor_rpm", "percent_of_no_load", "zone"});
+    for (const HeadroomRow& row : headroom.value->rows) {
+        document.AddRow({std::to_string(row.percentOfTarget), FormatFixed(row.scaleSpeed, 3),
+                         FormatFixed(row.motorRpm, 3), FormatFixed(row.percentOfNoLoad, 3),
+                         std::string(HeadroomZoneName(row.zone))});
+    }
+}
+
 void AddPlanSections(CsvDocument& document, const Plan& plan, const PlanInputs& inputs) {
     AddPlanSection(document, plan);
     AddInputsSection(document, inputs);
     AddTrainSizesSection(document, plan);
+    AddHeadroomSection(document, inputs, plan);
 }
 
 void AddMeasureSections(CsvDocument& document, const MeasureResults& results) {

@@ -69,8 +69,18 @@ void AddMeasureSections(CsvDocument& document, const MeasureResults& results);
 // stall current above the decoder's rating); nothing when none is.
 void AddPullingSection(CsvDocument& document, const PullingResults& results);
 
+// The design's variants side by side, "variant,motor_rpm,ratio,scale_mph,
+// scale_kmh,percent_of_target,nem661,stall_pull_g,vehicles,vehicles_on": a
+// row per variant (vehicles_on "grade" or "level").
+void AddVariantsSection(CsvDocument& document, const PlanInputs& design);
+
+// The motor headroom through the design's gearing, "percent_of_target,
+// scale_speed,motor_rpm,percent_of_no_load,zone" (the scale speed in the
+// design's unit), when the design has what it needs.
+void AddHeadroomSection(CsvDocument& document, const PlanInputs& inputs, const Plan& plan);
+
 // The sections of a plan of these inputs: the plan's, the inputs', then the
-// train's sizes when there are any.
+// train's sizes and the motor headroom when there are any.
 void AddPlanSections(CsvDocument& document, const Plan& plan, const PlanInputs& inputs);
 
 // The whole document of AddPlanSections, then the measurements' sections

@@ -188,4 +188,37 @@ std::string WritePrototypeWheel(const WheelInput& wheel) {
     return number(std::get<ModelWheel>(wheel).mm) + "mm (model)";
 }
 
+namespace {
+
+// A tooth count: digits only, spaces around, from 1; at most 9 digits so
+// that it fits an int.
+std::optional<int> ReadToothCount(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<double> ReadRatio(std::string_view text, const NumberStyle& style) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return ReadGroupedNumber(text, style);
+    const std::optional<int> driven = ReadToothCount(text.substr(0, slash));
+    const std::optional<int> driver = ReadToothCount(text.substr(slash + 1));
+    if (!driven || !driver) return std::nullopt;
+    // One division of two exact whole numbers: the nearest double to the fraction.
+    return static_cast<double>(*driven) / static_cast<double>(*driver);
+}
+
+bool IsFractionRatio(std::string_view text) {
+    return text.find('/') != std::string_view::npos && ReadRatio(text).has_value();
+}
+
 }  // namespace tovrel::plan

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "plan/number_text.h"
+
 #include "plan/inputs.h"
 
 namespace tovrel::plan {
@@ -37,5 +39,15 @@ std::optional<WheelInput> ReadPrototypeWheel(std::string_view text, std::string_
 
 // The same wheel written back the way it is read: "4ft 7.5in", "55in", "1750mm".
 std::string WritePrototypeWheel(const WheelInput& wheel);
+
+// A ratio n : 1 as typed: a number ("26.7", "9,800" grouped as the style
+// groups) or a fraction of tooth counts, "43/16" (whole numbers from 1,
+// spaces around them allowed), worked out as 43 ÷ 16. Empty when it is
+// neither; its range is checked later, with the other inputs.
+std::optional<double> ReadRatio(std::string_view text, const NumberStyle& style = {});
+
+// Whether the text is a ratio written as a fraction ("43/16"), for showing
+// its decimal value beside it.
+bool IsFractionRatio(std::string_view text);
 
 }  // namespace tovrel::plan

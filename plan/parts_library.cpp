@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "plan/files.h"
+#include "plan/gear_train.h"
 #include "plan/json_reading.h"
 #include "plan/number_text.h"
 #include "plan/resolved_inputs.h"
@@ -483,6 +484,37 @@ PartsLibrary ApplyClashAnswers(const PartsMerge& merge, const std::vector<ClashA
 PartsLibrary ChosenParts(const PartsLibrary& library, const std::vector<std::size_t>& motors,
                          const std::vector<std::size_t>& gearboxes) {
     return {Chosen(library.motors, motors), Chosen(library.gearboxes, gearboxes)};
+}
+
+void UseMotor(PlanInputs& inputs, const MotorPart& motor) {
+    NoLoadMotor noLoad{motor.noLoadRpm, motor.ratedVolts, std::nullopt, kDefaultSharePercent};
+    if (const auto* current = inputs.motor ? std::get_if<NoLoadMotor>(&*inputs.motor) : nullptr) {
+        noLoad.supplyVolts = current->supplyVolts;
+        noLoad.sharePercent = current->sharePercent;
+    }
+    inputs.motor = noLoad;
+    inputs.motorPart = PartName(motor.name);
+    if (motor.stallTorqueGcm)
+        inputs.traction.stallTorque = StallTorque{*motor.stallTorqueGcm, TorqueUnit::GramCentimetres};
+    if (motor.stallAmps) inputs.traction.stallAmps = motor.stallAmps;
+    if (motor.noLoadAmps) inputs.traction.noLoadAmps = motor.noLoadAmps;
+}
+
+void UseGearbox(PlanInputs& inputs, const GearboxPart& gearbox) {
+    inputs.gearing = gearbox.gearing;
+    inputs.gearboxPart = PartName(gearbox.name);
+    if (gearbox.sizes) inputs.gearSizes = *gearbox.sizes;
+}
+
+void OffersFromParts(PlanInputs& inputs, const PartsLibrary& library) {
+    inputs.offers.clear();
+    inputs.offerNames.clear();
+    for (const GearboxPart& gearbox : library.gearboxes) {
+        const auto* overall = std::get_if<OverallRatio>(&gearbox.gearing);
+        inputs.offers.push_back(overall ? overall->ratio
+                                        : static_cast<double>(TrainRatio(std::get<GearTrain>(gearbox.gearing))));
+        inputs.offerNames.push_back(PartName(gearbox.name));
+    }
 }
 
 }  // namespace tovrel::plan

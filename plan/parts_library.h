@@ -241,4 +241,15 @@ PartsLibrary ApplyClashAnswers(const PartsMerge& merge, const std::vector<ClashA
 PartsLibrary ChosenParts(const PartsLibrary& library, const std::vector<std::size_t>& motors,
                          const std::vector<std::size_t>& gearboxes);
 
+// Parts into a design: the values are copied in and the part's name kept
+// as a label, so the design stays whole without the library.
+// The motor: a no-load motor of the part's speed and voltage (the design's
+// supply voltage and share kept when its motor is given the same way), its
+// stall torque and currents where the part has them.
+void UseMotor(PlanInputs& inputs, const MotorPart& motor);
+// The gearbox: its gearing, and its gear sizes where it has them.
+void UseGearbox(PlanInputs& inputs, const GearboxPart& gearbox);
+// The ratios on offer: every gearbox of the library, named.
+void OffersFromParts(PlanInputs& inputs, const PartsLibrary& library);
+
 }  // namespace tovrel::plan

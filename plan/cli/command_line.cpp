@@ -14,12 +14,14 @@
 #include "plan/input_text.h"
 #include "plan/measure_inputs.h"
 #include "plan/number_text.h"
+#include "plan/parts_library.h"
 #include "plan/plan.h"
 #include "plan/pulling.h"
 #include "plan/pulling_text.h"
 #include "plan/resolved_inputs.h"
 #include "plan/run_text.h"
 #include "plan/scales.h"
+#include "plan/variants.h"
 
 namespace tovrel::plan::cli {
 namespace {
@@ -60,12 +62,14 @@ struct Typed {
         measured, reverseMeasured, cv5InForce, startLevel, trimsInForce, cv29InForce, step1, match, otherCv5,
         timingCard, stallTorque, stallAmps, noLoadAmps, decoderAmps, pull, efficiency, spurEfficiency, wormEfficiency,
         wormFriction, pressureAngle, driversWeight, locoWeight, adhesion, vehicleWeight, rollingResistance, grade,
-        curveRadius, designFile;
+        curveRadius, parts, motorName, gearboxName, variant, designFile;
     std::vector<std::string> runs, reverseRuns, measuredAt;
     bool csv = false;
     bool search = false;
     bool noWorm = false;
     bool speedTable = false;
+    bool offersFromParts = false;
+    bool allVariants = false;
 };
 
 struct Options {
@@ -120,6 +124,12 @@ struct Options {
         Field field;
     };
     std::vector<TractionOption> traction;  // the pulling inputs that take one number
+    CLI::Option* parts;
+    CLI::Option* motorName;
+    CLI::Option* gearboxName;
+    CLI::Option* offersFromParts;
+    CLI::Option* variant;
+    CLI::Option* allVariants;
     CLI::Option* designFile;
 
     Options() {
@@ -141,10 +151,10 @@ struct Options {
         ratedVolts = add("--rated-volts", t.ratedVolts, "V", "the voltage the no-load speed is rated at");
         volts = add("--volts", t.volts, "V", "the supply voltage (default: the rated voltage)");
         share = add("--share", t.share, "P", "the share of no-load speed used at top speed, % (default 75)");
-        ratio = add("--ratio", t.ratio, "R", "the gearing as an overall ratio n : 1");
+        ratio = add("--ratio", t.ratio, "R", "the gearing as an overall ratio n : 1, or teeth as 43/16");
         train = add("--train", t.train, "STAGES",
                     "or a gear train: w1:38,12:24 (driver:driven from the motor; w: a worm's starts)");
-        ratios = add("--ratios", t.ratios, "R,R,...", "ratios on offer, as n : 1 each: 30,38,40");
+        ratios = add("--ratios", t.ratios, "R,R,...", "ratios on offer, as n : 1 each: 30,38,40 or 43/16,30");
         wormModule = add("--worm-module", t.wormModule, "M", "the worm set's module, mm");
         wormDiameter = add("--worm-diameter", t.wormDiameter, "D", "the worm's pitch diameter, mm");
         spurModule = add("--spur-module", t.spurModule, "M", "the spur gears' module, mm");
@@ -221,9 +231,22 @@ struct Options {
         pulling("--grade", t.grade, "P", "the ruling grade, %", &Traction::gradePercent, Field::Grade);
         pulling("--curve-radius", t.curveRadius, "MM", "the tightest curve's radius, mm", &Traction::curveRadiusMm,
                 Field::CurveRadius);
+        parts =
+            add("--parts", t.parts, "FILE",
+                "the parts library (default: $XDG_DATA_HOME/tovrel/parts.json or ~/.local/share/tovrel/parts.json)");
+        motorName = add("--motor", t.motorName, "NAME", "the motor of that name from the parts library");
+        gearboxName = add("--gearbox", t.gearboxName, "NAME", "the gearbox of that name from the parts library");
+        offersFromParts =
+            app.add_flag("--offers-from-parts", t.offersFromParts, "offer every gearbox of the parts library");
+        variant = add("--variant", t.variant, "NAME", "plan the design's variant of that name");
+        allVariants = app.add_flag("--all-variants", t.allVariants, "compare the design's variants side by side");
         app.add_flag("--csv", t.csv, "write comma-separated values instead of a table");
 
         wheelMm->excludes(prototypeWheel);
+        motorName->excludes(motorRpm)->excludes(noLoad)->excludes(ratedVolts);
+        gearboxName->excludes(ratio)->excludes(train);
+        offersFromParts->excludes(ratios);
+        variant->excludes(allVariants);
         runs->excludes(measured);
         reverseRuns->excludes(reverseMeasured);
         motorRpm->excludes(noLoad)->excludes(ratedVolts)->excludes(volts)->excludes(share);
@@ -279,8 +302,8 @@ std::vector<double> ReadRatioList(CLI::Option* option, const std::string& text) 
     std::string_view rest = text;
     while (true) {
         const std::size_t comma = rest.find(',');
-        const std::optional<double> value = ReadNumber(rest.substr(0, comma));
-        if (!value) Refuse(option->get_name(), Quoted(text) + " is not a list of ratios like 30,38,40");
+        const std::optional<double> value = ReadRatio(rest.substr(0, comma), NumberStyle{".", ""});
+        if (!value) Refuse(option->get_name(), Quoted(text) + " is not a list of ratios like 30,38,40 or 43/16,30");
         list.push_back(*value);
         if (comma == std::string_view::npos) return list;
         rest.remove_prefix(comma + 1);
@@ -367,7 +390,9 @@ void ApplyOptions(Options& options, PlanInputs& inputs, Sources& sources) {
     }
     ApplyMotor(options, inputs, sources);
     if (*options.ratio) {
-        inputs.gearing = OverallRatio{Number(options.ratio, t.ratio)};
+        const std::optional<double> ratio = ReadRatio(t.ratio);
+        if (!ratio) Refuse("--ratio", Quoted(t.ratio) + " is not a ratio like 26.7 or 43/16");
+        inputs.gearing = OverallRatio{*ratio};
         sources.Set(Field::GearingRatio);
     }
     if (*options.train) {
@@ -477,6 +502,73 @@ void ApplyTraction(Options& options, PlanInputs& inputs, Sources& sources) {
     }
 }
 
+// The parts chosen by name: the library read only when one is asked for.
+void ApplyParts(Options& options, PlanInputs& inputs, Sources& sources) {
+    const Typed& t = options.typed;
+    if (!*options.motorName && !*options.gearboxName && !t.offersFromParts) {
+        if (*options.parts) Refuse("--parts", "goes with --motor, --gearbox or --offers-from-parts");
+        return;
+    }
+    const DataFolderEnvironment environment = ProcessDataFolderEnvironment();
+    std::string path;
+    PartsLibrary library;
+    try {
+        path = *options.parts ? t.parts : DefaultPartsPath(environment);
+        if (*options.parts) {
+            library = ReadPartsFile(path);
+        } else {
+            library = ReadPartsFileIfPresent(path).value_or(PartsLibrary{});
+        }
+    } catch (const std::exception& error) {  // PartsFileError, or no home folder to find the library in
+        throw OptionError(error.what());
+    }
+    const std::string shown = *options.parts ? DisplayPath(path) : ShownPartsPath(path, environment);
+    if (*options.motorName) {
+        const MotorPart* motor = FindMotor(library, t.motorName);
+        if (!motor) Refuse("--motor", PartNotFoundMessage(PartKind::Motor, t.motorName, library, shown));
+        UseMotor(inputs, *motor);
+        for (Field field : {Field::Motor, Field::MotorNoLoadRpm, Field::MotorRatedVolts, Field::StallTorque,
+                            Field::StallAmps, Field::NoLoadAmps, Field::MotorPart}) {
+            sources.Set(field);
+        }
+    }
+    if (*options.gearboxName) {
+        const GearboxPart* gearbox = FindGearbox(library, t.gearboxName);
+        if (!gearbox) Refuse("--gearbox", PartNotFoundMessage(PartKind::Gearbox, t.gearboxName, library, shown));
+        UseGearbox(inputs, *gearbox);
+        for (Field field :
+             {Field::GearingRatio, Field::GearingTrain, Field::StageDriver, Field::StageDriven, Field::GearboxPart}) {
+            sources.Set(field);
+        }
+    }
+    if (t.offersFromParts) {
+        if (library.gearboxes.empty()) {
+            Refuse("--offers-from-parts",
+                   "the library at " + shown + " has no gearboxes: add them in the planner's Parts dialog");
+        }
+        OffersFromParts(inputs, library);
+        sources.Set(Field::Offer);
+        sources.Set(Field::OfferNames);
+    }
+}
+
+// The design's variant asked for, in place of the design.
+void ApplyVariantOption(Options& options, PlanInputs& inputs, const std::optional<std::string>& designFile) {
+    if (!*options.variant) return;
+    const Variant* variant = FindVariant(inputs, options.typed.variant);
+    if (variant) {
+        inputs = ApplyVariant(inputs, *variant);
+        return;
+    }
+    std::string names;
+    for (const Variant& each : inputs.variants) names += (names.empty() ? "" : ", ") + Quoted(each.name);
+    Refuse("--variant",
+           "no variant named " + Quoted(options.typed.variant) +
+               (inputs.variants.empty()
+                    ? (designFile ? " in " + DisplayPath(*designFile) : std::string()) + ": the design has no variants"
+                    : "; the design has " + names));
+}
+
 // What the plan needs that is not given, as "no scale: give --scale".
 std::vector<std::string> MissingInputs(const PlanInputs& inputs) {
     std::vector<std::string> missing;
@@ -547,9 +639,21 @@ PlanCommand ReadCommandLine(const std::vector<std::string>& arguments, const Des
         command.inputs = readDesign(options.typed.designFile);
     }
     Sources sources;
+    ApplyVariantOption(options, command.inputs, command.designFile);
     ApplyOptions(options, command.inputs, sources);
     ApplyMeasurements(options, command.inputs, sources);
     ApplyTraction(options, command.inputs, sources);
+    ApplyParts(options, command.inputs, sources);
+    command.allVariants = options.typed.allVariants;
+    if (command.allVariants) {
+        if (command.inputs.variants.empty()) Refuse("--all-variants", "the design has no variants");
+        if (const std::optional<VariantProblem> problem = FirstVariantProblem(command.inputs)) {
+            const Variant& variant = command.inputs.variants[problem->index];
+            Refuse("--all-variants", "variant " + Quoted(variant.name) + ": " + FieldPath(problem->problem.where) +
+                                         ": " + ProblemText(problem->problem));
+        }
+        return command;  // each variant is planned as far as its inputs go
+    }
 
     const std::vector<Problem> problems = FindProblems(command.inputs);
     if (!problems.empty()) {

@@ -26,6 +26,7 @@ struct PlanCommand {
     bool csv = false;
     bool plan = true;  // the plan is shown: false for a search or measurements without the plan's inputs
     std::optional<SearchRequest> search;  // --search or --near: the trains after the plan
+    bool allVariants = false;             // --all-variants: the variants side by side instead of the plan
 };
 
 using DesignReader = std::function<PlanInputs(const std::string& path)>;

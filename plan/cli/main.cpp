@@ -38,6 +38,12 @@ std::string Output(const tovrel::plan::cli::PlanCommand& command) {
     if (command.helpText) return *command.helpText;
     // The plan (when its inputs are given), what was measured on the track,
     // then the gear search, each only when there is one.
+    if (command.allVariants) {
+        if (!command.csv) return WriteVariantsTable(command.inputs);
+        CsvDocument document;
+        AddVariantsSection(document, command.inputs);
+        return document.Text();
+    }
     const Plan plan = ComputePlan(command.inputs);
     const MeasureInputs measureInputs = MeasureInputsOf(command.inputs, plan.inputs);
     const MeasureResults measured = ComputeMeasureResults(measureInputs);

@@ -7,9 +7,11 @@
 #include "plan/cli/search_table.h"
 #include "plan/cli/text_table.h"
 #include "plan/csv_export.h"
+#include "plan/drive_speeds.h"
 #include "plan/gear_train.h"
 #include "plan/input_text.h"
 #include "plan/number_text.h"
+#include "plan/variants.h"
 
 namespace tovrel::plan::cli {
 namespace {
@@ -87,9 +89,15 @@ std::string RowsTable(const Plan& plan) {
     const std::vector<RowDecimals> kmh = ShownDecimals(plan, SpeedUnit::Kmh);
     for (std::size_t i = 0; i < plan.rows.size(); ++i) {
         const PlanRow& row = plan.rows[i];
-        table.AddRow({std::string(RowKindName(row.kind)), RatioText(row.ratio, mph[i].ratio),
-                      FixedOrEmpty(Metres(row.modelMmPerMinute), 2), FixedOrEmpty(row.scaleMph, mph[i].speed),
-                      FixedOrEmpty(row.scaleKmh, kmh[i].speed), FixedOrEmpty(row.percentOfTarget, mph[i].percent),
+        std::string kind(RowKindName(row.kind));
+        if (row.kind == RowKind::Offer) {
+            for (const ResolvedOffer& offer : plan.inputs.offers) {
+                if (offer.index == row.offerIndex && !offer.name.empty()) kind = OneLine(offer.name);
+            }
+        }
+        table.AddRow({kind, RatioText(row.ratio, mph[i].ratio), FixedOrEmpty(Metres(row.modelMmPerMinute), 2),
+                      FixedOrEmpty(row.scaleMph, mph[i].speed), FixedOrEmpty(row.scaleKmh, kmh[i].speed),
+                      FixedOrEmpty(row.percentOfTarget, mph[i].percent),
                       row.verdict ? std::string(VerdictName(*row.verdict)) : ""});
     }
     return table.Text();
@@ -109,7 +117,56 @@ std::string CurveTable(const SpeedCurve& curve, Extended ratio) {
     return text + table.Text();
 }
 
+std::string HeadroomTable(const MotorHeadroom& headroom) {
+    std::string text = "Motor headroom: the motor speed each scale speed takes, against " +
+                       FormatGrouped(headroom.noLoadAtSupply, 0) + " rpm no-load at the supply\n(green up to " +
+                       FormatTrimmed(headroom.sharePercent, 2) +
+                       " %, amber up to 100 %, red beyond the motor's reach)\n";
+    TextTable table("RRRRL");
+    table.AddRow({"% of target", std::string(SpeedUnitName(headroom.unit)), "motor rpm", "% of no-load", ""});
+    for (const HeadroomRow& row : headroom.rows) {
+        std::string zone(HeadroomZoneName(row.zone));
+        if (row.zone == HeadroomZone::Red) zone += ": out of the motor's reach";
+        table.AddRow({std::to_string(row.percentOfTarget), FormatFixed(row.scaleSpeed, 1),
+                      FormatGrouped(row.motorRpm, 0), FormatFixed(row.percentOfNoLoad, 1), zone});
+    }
+    return text + table.Text();
+}
+
+std::string ShaftLine(const ShaftSpeeds& shafts) {
+    std::string line;
+    for (std::size_t i = 0; i < shafts.rpm.size(); ++i) {
+        const std::string name = i == 0 ? "motor" : i + 1 == shafts.rpm.size() ? "axle" : "shaft " + std::to_string(i);
+        line += (line.empty() ? "" : ", ") + name + " " + FormatGrouped(shafts.rpm[i], 0);
+    }
+    return line + " rpm";
+}
+
 }  // namespace
+
+std::string WriteVariantsTable(const PlanInputs& design) {
+    const std::vector<VariantSummary> summaries = CompareVariants(design);
+    TextTable table("LRRRRLRR");
+    table.AddRow({"", "motor rpm", "ratio", std::string(SpeedUnitName(design.speedUnit)), "% of target", "NEM 661",
+                  "stall pull g", "vehicles"});
+    for (const VariantSummary& summary : summaries) {
+        const std::optional<PlanRow>& row = summary.gearing;
+        const std::optional<Extended> speed =
+            row ? (design.speedUnit == SpeedUnit::Mph ? row->scaleMph : row->scaleKmh) : std::nullopt;
+        std::string vehicles;
+        if (summary.vehicles) {
+            vehicles =
+                std::to_string(*summary.vehicles) + (summary.vehiclesOnGrade ? " on the grade" : " on the level");
+        }
+        table.AddRow({summary.name.empty() ? "design" : OneLine(summary.name),
+                      summary.motorTopRpm ? FormatGrouped(*summary.motorTopRpm, 0) : "",
+                      row ? RatioText(row->ratio, 2) : "", FixedOrEmpty(speed, 1),
+                      row ? FixedOrEmpty(row->percentOfTarget, 1) : "",
+                      row && row->verdict ? std::string(VerdictName(*row->verdict)) : "",
+                      summary.stallPullGrams ? FormatGrouped(*summary.stallPullGrams, 0) : "", vehicles});
+    }
+    return "The design and its variants\n" + table.Text();
+}
 
 std::string OneLine(std::string_view text) {
     std::string line;
@@ -140,14 +197,24 @@ std::string WritePlanTable(const PlanInputs& inputs, const Plan& plan) {
     line("Scale", resolved.scale ? ScaleLine(*resolved.scale) : "-");
     line("Wheel", WheelLine(inputs, resolved));
     line("Target", resolved.target ? TargetLine(*resolved.target) : "-");
-    line("Motor", resolved.motor ? MotorLines(inputs, *resolved.motor) : "-");
-    line("Gearing", resolved.gearing ? GearingLine(*resolved.gearing) : "none given");
+    std::string motor = resolved.motor ? MotorLines(inputs, *resolved.motor) : "-";
+    if (!inputs.motorPart.empty()) motor = OneLine(inputs.motorPart) + ": " + motor;
+    line("Motor", motor);
+    std::string gearing = resolved.gearing ? GearingLine(*resolved.gearing) : "none given";
+    if (!inputs.gearboxPart.empty()) gearing += " (" + OneLine(inputs.gearboxPart) + ")";
+    line("Gearing", gearing);
+    if (const Worked<ShaftSpeeds> shafts = WorkOutShaftSpeeds(plan); shafts.value) {
+        line("At target", ShaftLine(*shafts.value));
+    }
     if (SizesGiven(resolved.gearSizes)) {
         line("Gear sizes", SizesLine(resolved.gearSizes));
         if (plan.trainGeometry) line("Train", TrainSizesText(*plan.trainGeometry));
     }
     text += "\n" + RowsTable(plan);
     if (plan.curve) text += "\n" + CurveTable(*plan.curve, resolved.gearing->ratio);
+    if (const Worked<MotorHeadroom> headroom = WorkOutHeadroom(inputs, plan); headroom.value) {
+        text += "\n" + HeadroomTable(*headroom.value);
+    }
     return text;
 }
 

@@ -14,6 +14,9 @@ namespace tovrel::plan::cli {
 // ones the plan was computed from.
 std::string WritePlanTable(const PlanInputs& inputs, const Plan& plan);
 
+// The design and each of its variants side by side, a row each.
+std::string WriteVariantsTable(const PlanInputs& design);
+
 // A text typed by the user as one line a terminal shows as it is: line
 // breaks and tabs as spaces, other control characters escaped ("\x1B").
 std::string OneLine(std::string_view text);

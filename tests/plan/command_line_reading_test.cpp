@@ -243,7 +243,7 @@ TEST(PlanOptions, BadOptionsSayWhatIsWrong) {
         {{"tovrel-plan", "--target", "60"}, "--target: \"60\" is not a speed like 60mph or 96kmh"},
         {{"tovrel-plan", "--train", "w1:38;12:24"},
          "--train: \"w1:38;12:24\" is not a gear train written driver:driven per stage, like w1:38 or w1:38,12:24"},
-        {{"tovrel-plan", "--ratios", "30,,40"}, "--ratios: \"30,,40\" is not a list of ratios like 30,38,40"},
+        {{"tovrel-plan", "--ratios", "30,,40"}, "--ratios: \"30,,40\" is not a list of ratios like 30,38,40 or 43/16,30"},
         {{"tovrel-plan", "--near", "20", "--teeth", "10-"},
          "--teeth: \"10-\" is not a range of teeth like 10-40 nor a list like 10,12,15"},
         {{"tovrel-plan", "--near", "20", "--worm-teeth", "0-60"}, "--worm-teeth: must be from 5 to 200 teeth"},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plan/design_file.h"
+#include "plan/parts_library.h"
 #include "plan/scales.h"
 #include "plan_fixtures.h"
 #include "temp_folder.h"
@@ -165,7 +166,23 @@ TEST(CommandLine, CsvWithThreeDecimalsAndARowPerRatio) {
               "offers[0],20,: 1\n"
               "offers[1],15.5,: 1\n"
               "offers[2],13,: 1\n"
-              "speedUnit,mph,\n");
+              "speedUnit,mph,\n"
+              "\n"
+              // At p % of 60 mph the motor turns 211.2 × p ÷ (π × 18.3333) × 40 rpm,
+              // against 9,800 rpm no-load: green to 75 %, amber to 100 %.
+              "percent_of_target,scale_speed,motor_rpm,percent_of_no_load,zone\n"
+              "10,6.000,1466.772,14.967,green\n"
+              "20,12.000,2933.544,29.934,green\n"
+              "30,18.000,4400.316,44.901,green\n"
+              "40,24.000,5867.088,59.868,green\n"
+              "50,30.000,7333.860,74.835,green\n"
+              "60,36.000,8800.632,89.802,amber\n"
+              "70,42.000,10267.404,104.769,red\n"
+              "80,48.000,11734.176,119.736,red\n"
+              "90,54.000,13200.948,134.704,red\n"
+              "100,60.000,14667.720,149.671,red\n"
+              "110,66.000,16134.492,164.638,red\n"
+              "120,72.000,17601.263,179.605,red\n");
 }
 
 // The loco's name and notes in the inputs' section: quoted where they hold a
@@ -427,6 +444,91 @@ TEST(CommandLine, WhatItCanPull) {
     }
 }
 
+// The builder's parts by name: the motor's and gearbox's values come in,
+// their names stay as labels, every gearbox can be on offer.
+TEST(CommandLine, PartsByName) {
+    TempFolder folder;
+    const std::string parts = folder.File("parts.json");
+    PartsLibrary library;
+    library.motors = {MotorPart{"1624 can", 14000, 12, 20, 0.8, 0.05}, MotorPart{"12 V can", 9800, 12, {}, {}, {}}};
+    library.gearboxes = {GearboxPart{"38:1 two-stage", GearTrain{{1, 19, true}, {10, 20, false}}, std::nullopt},
+                         GearboxPart{"30:1", OverallRatio{30}, std::nullopt}};
+    WritePartsFile(parts, library);
+    const std::vector<std::string> loco{"--parts",           parts,    "--scale",  "4mm",
+                                        "--prototype-wheel", "4ft7in", "--target", "60mph"};
+    ProgramRun run = RunPlan(With(loco, {"--motor", "12 V can", "--gearbox", "30:1", "--offers-from-parts"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    // 9,800 × 75 % = 7,350 rpm; 26.725 × 7,350 ÷ 9,800 = 20.04 : 1 ideal.
+    for (const char* line :
+         {"Motor      12 V can: 7,350 rpm at top speed", "Gearing    30.00 : 1 (30:1)\n", "\nideal           20.04 : 1",
+          "\n38:1 two-stage  38.00 : 1", "\n30:1            30.00 : 1"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    }
+    run = RunPlan(With(loco, {"--motor", "1625 can"}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tovrel-plan: --motor: no motor named \"1625 can\" in " + parts +
+                           "; it has: \"1624 can\", \"12 V can\"\n(tovrel-plan --help lists the options)\n");
+    // A library that cannot be read is named, and nothing is planned.
+    WriteText(parts, "{\"format\": \"tovrel-parts\", \"version\": 1, \"motors\": 3, \"gearboxes\": []}");
+    run = RunPlan(With(loco, {"--motor", "12 V can"}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "tovrel-plan: " + parts + ": motors: must be a list of motors\n(tovrel-plan --help lists the options)\n");
+}
+
+// A design with two variants: one of them planned, or all side by side.
+TEST(CommandLine, VariantsOneOrAllSideBySide) {
+    TempFolder folder;
+    const std::string path = folder.File("jinty.tovrelplan");
+    PlanInputs design = WorkedExample();  // 9,800 rpm, 40 : 1
+    Variant can;
+    can.name = "can motor, 30:1";
+    can.motor = TopRpmMotor{12000};
+    can.gearing = OverallRatio{30};
+    Variant worm;
+    worm.name = "w1:26";
+    worm.gearing = GearTrain{{1, 26, true}};
+    design.variants = {can, worm};
+    WriteDesignFile(path, design);
+
+    ProgramRun run = RunPlan({path, "--variant", "w1:26"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Gearing    w1:26 = 26.00 : 1\n"), std::string::npos) << run.out;
+
+    // 26.725 ÷ n × 60 mph at 9,800 rpm; × 12,000 ÷ 9,800 for the can motor:
+    // 65.45 mph at 30 : 1, 61.67 at 26 : 1.
+    run = RunPlan({path, "--all-variants", "--csv"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "variant,motor_rpm,ratio,scale_mph,scale_kmh,percent_of_target,nem661,stall_pull_g,vehicles,vehicles_on\n"
+              "\"can motor, 30:1\",12000.000,30.000,65.450,105.331,109.083,within,,,\n"
+              "w1:26,9800.000,26.000,61.674,99.255,102.790,within,,,\n");
+    run = RunPlan({path, "--all-variants"});
+    EXPECT_NE(run.out.find("\ndesign               9,800  40.00 : 1  40.1         66.8  slow"), std::string::npos)
+        << run.out;
+
+    run = RunPlan({path, "--variant", "w1:27"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "tovrel-plan: --variant: no variant named \"w1:27\"; the design has \"can motor, 30:1\", "
+              "\"w1:26\"\n(tovrel-plan --help lists the options)\n");
+    run = RunPlan(With(kWorkedExample, {"--all-variants"}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "tovrel-plan: --all-variants: the design has no variants\n(tovrel-plan --help lists the options)\n");
+}
+
+// Ratios as fractions of tooth counts, worked out once: 43/16 = 2.6875.
+TEST(CommandLine, RatiosAsFractionsOfTeeth) {
+    const std::vector<std::string> loco(kWorkedExample.begin(), kWorkedExample.end() - 2);
+    const ProgramRun run = RunPlan(With(loco, {"--ratio", "43/16", "--ratios", "30,86/4", "--csv"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\ngearing,2.688,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\noffer,21.500,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\ngearing.ratio,2.6875,: 1\n"), std::string::npos) << run.out;
+}
+
 TEST(CommandLine, SearchNearARatioWithoutAPlan) {
     const std::string header =
         "train,stages,ratio,error_percent,same_ratio_trains,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n";
@@ -503,9 +605,11 @@ TEST(CommandLine, ADesignFileWithOptionsOverIt) {
     design.gearing = GearTrain{{1, 38, true}};
     WriteDesignFile(path, design);
 
+    // The motor headroom's section follows; its figures are checked elsewhere.
+    const auto beforeHeadroom = [](const std::string& out) { return out.substr(0, out.find("\npercent_of_target,")); };
     ProgramRun run = RunPlan({path, "--csv"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
+    EXPECT_EQ(beforeHeadroom(run.out),
               "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
               "ideal,20.044,21.120,60.000,96.561,100.000,within\n"
               "gearing,38.000,11.140,31.648,50.933,52.747,slow\n"
@@ -523,7 +627,7 @@ TEST(CommandLine, ADesignFileWithOptionsOverIt) {
     // --volts changes only the supply: 9,800 × 6 ÷ 12 × 75 % = 3,675 rpm, half the speed.
     run = RunPlan({path, "--volts", "6", "--ratio", "40", "--csv"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
+    EXPECT_EQ(beforeHeadroom(run.out),
               "kind,ratio,model_m_min,scale_mph,scale_kmh,percent_of_target,nem661\n"
               "ideal,10.022,21.120,60.000,96.561,100.000,within\n"
               "gearing,40.000,5.292,15.033,24.193,25.055,slow\n"

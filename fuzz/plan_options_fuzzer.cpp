@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -113,6 +114,13 @@ void CheckSearchRows(const SearchRequest& request, const PlanCommand& command) {
 }
 
 }  // namespace
+
+// The parts library is looked for in the data folder; the fuzzer's must be
+// empty whatever machine it runs on, so that --motor NAME always misses.
+const bool kNoDataFolder = [] {
+    ::setenv("XDG_DATA_HOME", "/nonexistent/tovrel-fuzz", 1);
+    return true;
+}();
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> arguments = Arguments({reinterpret_cast<const char*>(data), size});

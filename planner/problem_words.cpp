@@ -93,4 +93,12 @@ ShownProblem NotANumber(plan::FieldRef where, const QString& typed) {
     return {where, TrProblem("%1 is not a number.").arg(name)};
 }
 
+ShownProblem NotGiven(plan::FieldRef where) { return {where, TrProblem("%1 is needed.").arg(InputName(where, {}))}; }
+
+ShownProblem NotATeethSet(plan::FieldRef where) {
+    return {
+        where,
+        TrProblem("%1 must be a range of teeth such as 10-40, or a list such as 10,12,15.").arg(InputName(where, {}))};
+}
+
 }  // namespace tovrel::planner

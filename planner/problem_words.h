@@ -32,4 +32,10 @@ ShownProblem ProblemWords(const plan::Problem& problem, const QStringList& offer
 // number.", or for a ratio on offer, "“3O” is not a number."
 ShownProblem NotANumber(plan::FieldRef where, const QString& typed);
 
+// An input left empty that is needed: "The wanted ratio is needed."
+ShownProblem NotGiven(plan::FieldRef where);
+
+// Text typed for a set of teeth that is neither a range nor a list.
+ShownProblem NotATeethSet(plan::FieldRef where);
+
 }  // namespace tovrel::planner

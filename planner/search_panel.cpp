@@ -2,6 +2,7 @@
 #include "planner/search_panel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QButtonGroup>
 #include <QHeaderView>
@@ -23,7 +24,6 @@
 #include "planner/field_marks.h"
 #include "planner/plan_words.h"
 #include "planner/results_model.h"
-#include "planner/search_run.h"
 #include "ui_search_panel.h"
 
 namespace tovrel::planner {
@@ -199,6 +199,8 @@ void SearchPanel::SetPlan(const plan::PlanInputs& inputs, const plan::Plan& plan
     ShowStale();
 }
 
+void SearchPanel::SetSearcher(SearchRun::Searcher searcher) { searcher_ = std::move(searcher); }
+
 void SearchPanel::ChooseShape(bool worm) {
     QSpinBox* spin = ui_->spurStagesSpin;
     const plan::Limit& stages = worm ? plan::kSpurStagesAfterWorm : plan::kSpurStagesAlone;
@@ -314,7 +316,7 @@ void SearchPanel::Search() {
 
     runFields_ = ReadFields();
     runBasis_ = basis_;
-    run_ = new SearchRun(*request, plan_, this);
+    run_ = new SearchRun(*request, plan_, searcher_, this);
     connect(run_, &SearchRun::finished, this, &SearchPanel::Finished);
     runClock_.start();
     progressTimer_.start();

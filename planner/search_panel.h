@@ -14,6 +14,7 @@
 #include "plan/plan.h"
 #include "planner/locale_numbers.h"
 #include "planner/problem_words.h"
+#include "planner/search_run.h"
 
 class QButtonGroup;
 
@@ -22,8 +23,6 @@ class SearchPanel;
 }
 
 namespace tovrel::planner {
-
-class SearchRun;
 
 // The gear search: what to aim at (the plan's NEM 661 band, or near a
 // ratio), the shape of the trains (a worm then spur stages, or spur gears
@@ -51,6 +50,10 @@ class SearchPanel : public QWidget {
     void Search();
     void Cancel();
     bool Running() const { return run_ != nullptr; }
+
+    // What runs the searches: plan::SearchGearTrains unless a test gives a
+    // stand-in (one that takes its time, to show the progress bar).
+    void SetSearcher(SearchRun::Searcher searcher);
 
     // The search whose rows are shown, and the plan it ranked them by.
     struct Found {
@@ -118,6 +121,7 @@ class SearchPanel : public QWidget {
     int stagesAlone_;
 
     // The search running, and when it started.
+    SearchRun::Searcher searcher_ = plan::SearchGearTrains;
     SearchRun* run_ = nullptr;
     Fields runFields_{};
     Basis runBasis_;

@@ -8,15 +8,15 @@
 
 namespace tovrel::planner {
 
-SearchRun::SearchRun(plan::SearchRequest request, plan::Plan plan, QObject* parent)
-    : QObject(parent), request_(std::move(request)), plan_(std::move(plan)) {
+SearchRun::SearchRun(plan::SearchRequest request, plan::Plan plan, Searcher searcher, QObject* parent)
+    : QObject(parent), request_(std::move(request)), plan_(std::move(plan)), searcher_(std::move(searcher)) {
     thread_ = std::thread([this, token = stop_.get_token()] {
         const plan::SearchControl control{token,
                                           [this](double done) { progress_.store(done, std::memory_order_relaxed); }};
         plan::SearchOutcome outcome;
         bool outOfMemory = false;
         try {
-            outcome = plan::SearchGearTrains(request_, plan_, control);
+            outcome = searcher_(request_, plan_, control);
         } catch (const std::bad_alloc&) {
             outcome = plan::SearchOutcome{};
             outOfMemory = true;

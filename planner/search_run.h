@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <stop_token>
 #include <thread>
 
@@ -24,7 +25,12 @@ class SearchRun : public QObject {
     Q_OBJECT
 
   public:
-    SearchRun(plan::SearchRequest request, plan::Plan plan, QObject* parent = nullptr);
+    // What searches: plan::SearchGearTrains, or a stand-in with its contract.
+    using Searcher =
+        std::function<plan::SearchOutcome(const plan::SearchRequest&, const plan::Plan&, const plan::SearchControl&)>;
+
+    SearchRun(plan::SearchRequest request, plan::Plan plan, Searcher searcher = plan::SearchGearTrains,
+              QObject* parent = nullptr);
     ~SearchRun() override;
 
     const plan::SearchRequest& request() const { return request_; }
@@ -42,6 +48,7 @@ class SearchRun : public QObject {
   private:
     const plan::SearchRequest request_;
     const plan::Plan plan_;
+    const Searcher searcher_;
     std::stop_source stop_;
     std::atomic<double> progress_{0};
     std::thread thread_;  // last: it starts once everything it reads is in place

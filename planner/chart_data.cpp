@@ -76,8 +76,7 @@ ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const Loc
         if (row.kind == plan::RowKind::Ideal) {
             data.ideal = StraightLine(TrChart("Ideal %1").arg(numbers.Ratio(row.ratio)), data.xMax, *speed);
         } else if (row.kind == plan::RowKind::Offer) {
-            data.offers.push_back(
-                StraightLine(TrChart("%1 on offer").arg(numbers.Ratio(row.ratio)), data.xMax, *speed));
+            data.offers.push_back(StraightLine(TrChart("%1 on offer").arg(numbers.Ratio(row.ratio)), data.xMax, *speed));
         }
     }
     if (inputs.target && inputs.scale) {
@@ -91,9 +90,8 @@ ChartData BuildChartData(const plan::Plan& plan, plan::SpeedUnit unit, const Loc
     const bool lines = data.gearing || data.ideal || !data.offers.empty();
     if (!lines) {
         data.band.reset();  // a band alone, on no axis worth the name, says nothing
-        data.message = whyNothing.isEmpty()
-                           ? TrChart("The chart needs a scale, a driving wheel, the motor and a ratio.")
-                           : whyNothing;
+        data.message =
+            whyNothing.isEmpty() ? TrChart("The chart needs a scale, a driving wheel, the motor and a ratio.") : whyNothing;
         return data;
     }
     // What the chart is about sets its height: the band, else the ideal or

@@ -106,13 +106,11 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
             case kRatio: return tr("The gear ratio n : 1: turns of the motor for one turn of the driving wheels");
             case kModelSpeed: return tr("How fast the model runs at full throttle, in metres a minute along the track");
             case kScaleSpeed:
-                return tr("The model's top speed as the full-size loco's, in %1 at the scale")
-                    .arg(SpeedUnitWords(unit_));
+                return tr("The model's top speed as the full-size loco's, in %1 at the scale").arg(SpeedUnitWords(unit_));
             case kPercent: return tr("The model's top speed as a share of the prototype's");
             case kVerdict:
-                return tr(
-                    "Whether the top speed meets NEM 661: slow below the prototype's, within up to the "
-                    "class's tolerance above it, fast beyond");
+                return tr("Whether the top speed meets NEM 661: slow below the prototype's, within up to the "
+                          "class's tolerance above it, fast beyond");
         }
     }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)

@@ -60,6 +60,21 @@ QString TrainSizesLine(const plan::Plan& plan, const LocaleNumbers& numbers) {
     return ResultsPanel::tr("Gear train: %1").arg(parts.join(QStringLiteral(", ")));
 }
 
+// The sizes the train's gears still lack, for what the line above leaves
+// out: "the spur gears' module".
+QStringList SizesMissing(const plan::Plan& plan) {
+    const plan::ResolvedInputs& inputs = plan.inputs;
+    if (!plan.trainGeometry || !inputs.gearing || !inputs.gearing->train) return {};
+    bool worm = false, spur = false;
+    for (const plan::GearStage& stage : *inputs.gearing->train) (stage.worm ? worm : spur) = true;
+    const plan::GearSizes& sizes = inputs.gearSizes;
+    QStringList missing;
+    if (worm && !sizes.wormModule) missing << ResultsPanel::tr("the worm's module");
+    if (worm && !sizes.wormPitchDiameterMm) missing << ResultsPanel::tr("the worm's pitch diameter");
+    if (spur && !sizes.spurModule) missing << ResultsPanel::tr("the spur gears' module");
+    return missing;
+}
+
 }  // namespace
 
 ResultsPanel::ResultsPanel(QWidget* parent)
@@ -81,14 +96,20 @@ ResultsPanel::ResultsPanel(QWidget* parent)
 ResultsPanel::~ResultsPanel() = default;
 
 void ResultsPanel::ShowTrainSizes(const plan::Plan& plan) {
-    QString line = TrainSizesLine(plan, numbers_).toHtmlEscaped();
+    const QString sizes = TrainSizesLine(plan, numbers_);
+    QString line = sizes.toHtmlEscaped();
     // Whether the axle gear fits, in words on the colour a verdict of the
     // same sense has: green where it clears the rail, red where it does not fit.
     const FitWords fit = plan.trainGeometry ? AxleGearFitWords(*plan.trainGeometry) : FitWords{};
-    if (!line.isEmpty() && fit.fits) {
+    if (!sizes.isEmpty() && fit.fits) {
         const QColor colour = ResultsModel::VerdictColour(*fit.fits ? plan::Verdict::Within : plan::Verdict::Fast);
         line += QStringLiteral(": <span style=\"background-color:%1; color:#000000\">&nbsp;%2&nbsp;</span>")
                     .arg(colour.name(), fit.text.toHtmlEscaped());
+    }
+    const QStringList missing = SizesMissing(plan);
+    if (!missing.isEmpty()) {
+        const QString needs = sizes.isEmpty() ? tr("Gear train: its sizes need %1.") : tr("; the rest need %1.");
+        line += needs.arg(ListInWords(missing)).toHtmlEscaped();
     }
     ui_->trainSizesLabel->setText(line);
     ui_->trainSizesLabel->setVisible(!line.isEmpty());

@@ -400,10 +400,8 @@ void InputsTest::customScaleTakesItsRatio() {
     QCOMPARE(p.Label("classInfo")->text(), QStringLiteral("NEM 661 class H0: up to 30 % over the target"));
     QCOMPARE(p.Label("wheelInfo")->text(), QStringLiteral("Model wheel 17.46 mm"));
     Retype(custom, QStringLiteral("32"));
-    QVERIFY(p.Label("classInfo")
-                ->text()
-                .startsWith(QStringLiteral(
-                    "NEM 661 class I and larger: no faster than the target. Only the exact ideal ratio is within")));
+    QVERIFY(p.Label("classInfo")->text().startsWith(
+        QStringLiteral("NEM 661 class I and larger: no faster than the target. Only the exact ideal ratio is within")));
 }
 
 // With nothing to draw, the chart says which input is in the way.
@@ -417,8 +415,7 @@ void InputsTest::theChartNamesTheInputThatStopsIt() {
     Retype(p.Edit("noLoadRpmEdit"), QStringLiteral("9800"));
     Retype(p.Edit("ratedVoltsEdit"), QString());
     Retype(p.Edit("nameEdit"), QString(201, QLatin1Char('x')));
-    QCOMPARE(p.Chart()->chart()->title(),
-             QStringLiteral("The chart needs a scale, a driving wheel, the motor and a ratio."));
+    QCOMPARE(p.Chart()->chart()->title(), QStringLiteral("The chart needs a scale, a driving wheel, the motor and a ratio."));
 }
 
 // A message at a field wraps under it: the inputs' column keeps its width and

@@ -109,12 +109,13 @@ void PlannerWindow::Replan() {
     const plan::SpeedUnit unit = inputs.Reading().inputs.speedUnit;
     ui_->resultsPanel->ShowPlan(inputs.Reading().inputs, plan, inputs.MissingForIdeal());
     // When the chart has nothing to draw, the first problem with what it
-    // draws from is what stops it (not the loco's name or the target).
+    // draws from is what stops it (not the loco's name, the target or the
+    // sizes of the gears).
     QString whyNothing;
     for (const ShownProblem& problem : inputs.Problems()) {
         using plan::Field;
         const Field field = problem.where.field;
-        if (field == Field::Name || field == Field::Notes || field == Field::TargetValue) continue;
+        if (field == Field::Name || field == Field::Notes || field == Field::TargetValue || IsGearSize(field)) continue;
         whyNothing = problem.text;
         break;
     }

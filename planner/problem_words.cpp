@@ -19,6 +19,12 @@ QString End(double value, const LocaleNumbers& numbers) { return numbers.Grouped
 
 }  // namespace
 
+bool IsGearSize(plan::Field field) {
+    using plan::Field;
+    return field == Field::WormModule || field == Field::WormPitchDiameter || field == Field::SpurModule ||
+           field == Field::RailClearance || field == Field::AxleDiameter;
+}
+
 QString InputName(plan::FieldRef where, const QStringList& offerTexts) {
     if (where.field == plan::Field::Offer && where.index >= 0 && where.index < offerTexts.size()) {
         return TrProblem("Ratio \u201c%1\u201d").arg(offerTexts[where.index]);

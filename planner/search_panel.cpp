@@ -62,11 +62,6 @@ void Colour(QTableWidgetItem* cell, const QColor& colour) {
     cell->setForeground(QColor(Qt::black));
 }
 
-bool IsGearSize(Field field) {
-    return field == Field::WormModule || field == Field::WormPitchDiameter || field == Field::SpurModule ||
-           field == Field::RailClearance || field == Field::AxleDiameter;
-}
-
 }  // namespace
 
 SearchPanel::SearchPanel(QWidget* parent)

@@ -61,7 +61,7 @@ QPen Pen(const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine)
 // between, then two dots, and so on, so that no two lines are alike however
 // many there are. None is the ideal's plain dashes, which are thicker too.
 QPen OfferPen(std::size_t index) {
-    constexpr std::array<qreal, 3> kDashes{3, 7, 13};
+    constexpr std::array<qreal, 3> kDashes{2, 5, 8};  // the longest still broken in a legend entry
     QPen pen = Pen(kOfferColour, 1.5);
     pen.setCapStyle(Qt::FlatCap);  // round caps would close the gaps
     QList<qreal> pattern{kDashes[index % kDashes.size()], 2.5};

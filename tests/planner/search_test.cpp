@@ -135,6 +135,7 @@ class SearchTest : public QObject {
     void cancelStopsAWideSearch();
     void theWidestSearchEnds();
     void progressShowsOnlyAfterHalfASecond();
+    void everyFieldAndColumnSaysWhatItIs();
 };
 
 // Single worms within the band: 1 start and 21 to 26 teeth, 2 starts and 43
@@ -650,6 +651,19 @@ void SearchTest::progressShowsOnlyAfterHalfASecond() {
     QVERIFY(progress->isHidden());
     QCOMPARE(list->rowCount(), 20);
     QCOMPARE(Text(list, 0, "Train"), QStringLiteral("w2:53"));
+}
+
+void SearchTest::everyFieldAndColumnSaysWhatItIs() {
+    Planner p;
+    QTableWidget* list = ShowSearch(p);
+    for (const char* name :
+         {"bandRadio", "nearRadio", "wantedRatioEdit", "wormRadio", "spurOnlyRadio", "spurStagesSpin", "spurTeethEdit",
+          "wormTeethEdit", "searchButton", "cancelButton", "useTrainButton"}) {
+        QVERIFY2(!p.Find<QWidget>(name)->toolTip().isEmpty(), name);
+    }
+    for (int column = 0; column < list->columnCount(); ++column) {
+        QVERIFY2(!list->horizontalHeaderItem(column)->toolTip().isEmpty(), qPrintable(QString::number(column)));
+    }
 }
 
 TOVREL_PLANNER_TEST_MAIN(SearchTest)

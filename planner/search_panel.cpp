@@ -351,7 +351,6 @@ void SearchPanel::Finished(const plan::SearchOutcome& outcome, bool outOfMemory)
     ui_->searchButton->setEnabled(true);
     ui_->cancelButton->setEnabled(false);
     ShowRows();
-    emit searchFinished();
 }
 
 void SearchPanel::ShowStale() {

@@ -65,7 +65,6 @@ class SearchPanel : public QWidget {
 
   signals:
     void useTrain(const plan::GearTrain& train);
-    void searchFinished();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

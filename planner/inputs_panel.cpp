@@ -31,7 +31,7 @@ using plan::Field;
 using plan::FieldRef;
 
 constexpr int kCustomScaleIndex = static_cast<int>(kScales.size());
-constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::SearchWormTeeth) + 1;
+constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::AxleDiameter) + 1;
 
 bool IsEmpty(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
 
@@ -69,13 +69,16 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent), ui_(std::make_uniqu
     const int width = ui_->targetEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 14;
     for (QLineEdit* edit : NumberEdits()) edit->setFixedWidth(width);
     ui_->offersEdit->setPlaceholderText(tr("for example %1").arg(WriteOffers({30, 38, 40}, numbers_)));
+    // An empty clearance is the default, which it then shows.
+    ui_->railClearanceEdit->setPlaceholderText(numbers_.Editable(plan::kDefaultRailClearanceMm));
     // Three lines of notes in view; more scroll.
     ui_->notesEdit->setFixedHeight(ui_->notesEdit->fontMetrics().lineSpacing() * 3 + 2 * ui_->notesEdit->frameWidth() +
                                    8);
     // Messages and what was worked out wrap in the room the fields leave:
     // one appearing never widens the column, which would move every field.
     for (QLabel* label : reasonLabels_) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    for (QLabel* label : {ui_->wheelInfo, ui_->motorInfo, ui_->scaleInfo, ui_->shareNote, ui_->proportionalNote}) {
+    for (QLabel* label :
+         {ui_->wheelInfo, ui_->motorInfo, ui_->scaleInfo, ui_->shareNote, ui_->proportionalNote, ui_->sizesNote}) {
         label->setWordWrap(true);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
@@ -88,9 +91,11 @@ InputsPanel::~InputsPanel() = default;
 QWidget* InputsPanel::FirstField() const { return ui_->scaleCombo; }
 
 std::vector<QLineEdit*> InputsPanel::NumberEdits() const {
-    return {ui_->customScaleEdit, ui_->modelWheelEdit,  ui_->prototypeFeetEdit, ui_->prototypeInchesEdit,
-            ui_->prototypeMmEdit, ui_->targetEdit,      ui_->topRpmEdit,        ui_->noLoadRpmEdit,
-            ui_->ratedVoltsEdit,  ui_->supplyVoltsEdit, ui_->shareEdit,         ui_->ratioEdit};
+    return {ui_->customScaleEdit, ui_->modelWheelEdit,   ui_->prototypeFeetEdit, ui_->prototypeInchesEdit,
+            ui_->prototypeMmEdit, ui_->targetEdit,       ui_->topRpmEdit,        ui_->noLoadRpmEdit,
+            ui_->ratedVoltsEdit,  ui_->supplyVoltsEdit,  ui_->shareEdit,         ui_->ratioEdit,
+            ui_->wormModuleEdit,  ui_->wormDiameterEdit, ui_->spurModuleEdit,    ui_->railClearanceEdit,
+            ui_->axleEdit};
 }
 
 void InputsPanel::BuildChoices() {
@@ -156,9 +161,14 @@ void InputsPanel::BuildFieldPlaces() {
     place(Field::StageDriver, {}, u.gearingReason);  // a cell, which the table marks
     place(Field::StageDriven, {}, u.gearingReason);
     place(Field::Offer, {u.offersEdit}, u.offersReason);
+    place(Field::WormModule, {u.wormModuleEdit}, u.sizesReason);
+    place(Field::WormPitchDiameter, {u.wormDiameterEdit}, u.sizesReason);
+    place(Field::SpurModule, {u.spurModuleEdit}, u.sizesReason);
+    place(Field::RailClearance, {u.railClearanceEdit}, u.sizesReason);
+    place(Field::AxleDiameter, {u.axleEdit}, u.sizesReason);
     // The search's own inputs are the gear search panel's.
-    reasonLabels_ = {u.locoReason,  u.scaleReason,   u.wheelReason, u.targetReason,
-                     u.motorReason, u.gearingReason, u.offersReason};
+    reasonLabels_ = {u.locoReason,  u.scaleReason,   u.wheelReason,  u.targetReason,
+                     u.motorReason, u.gearingReason, u.offersReason, u.sizesReason};
 }
 
 void InputsPanel::ConnectEdits() {
@@ -308,6 +318,14 @@ InputsReading InputsPanel::ReadFields() const {
     reading.offerTexts = offers.texts;
     for (const QString& text : offers.notNumbers) reading.notNumbers.push_back(NotANumber({Field::Offer}, text));
 
+    plan::GearSizes& sizes = inputs.gearSizes;
+    sizes.wormModule = read.Number(ui_->wormModuleEdit, Field::WormModule);
+    sizes.wormPitchDiameterMm = read.Number(ui_->wormDiameterEdit, Field::WormPitchDiameter);
+    sizes.spurModule = read.Number(ui_->spurModuleEdit, Field::SpurModule);
+    sizes.railClearanceMm =
+        read.Number(ui_->railClearanceEdit, Field::RailClearance).value_or(plan::kDefaultRailClearanceMm);
+    sizes.axleMm = read.Number(ui_->axleEdit, Field::AxleDiameter);
+
     inputs.speedUnit = static_cast<plan::SpeedUnit>(ui_->speedUnitCombo->currentIndex());
     return reading;
 }
@@ -396,6 +414,12 @@ void InputsPanel::SetInputs(const plan::PlanInputs& inputs) {
     }
 
     ui_->offersEdit->setText(WriteOffers(inputs.offers, numbers_));
+    const plan::GearSizes& sizes = inputs.gearSizes;
+    show(ui_->wormModuleEdit, sizes.wormModule);
+    show(ui_->wormDiameterEdit, sizes.wormPitchDiameterMm);
+    show(ui_->spurModuleEdit, sizes.spurModule);
+    ui_->railClearanceEdit->setText(numbers_.Editable(sizes.railClearanceMm));
+    show(ui_->axleEdit, sizes.axleMm);
     ui_->speedUnitCombo->setCurrentIndex(static_cast<int>(inputs.speedUnit));
     UpdateEnabled();
     Check();
@@ -442,10 +466,10 @@ void InputsPanel::MarkProblems() {
 void InputsPanel::ShowWorkedOut() {
     // A custom scale that is a listed one counts as that one, as on the
     // command line: say which.
-    const bool listedCustom = ui_->scaleCombo->currentIndex() == kCustomScaleIndex && resolved_.scale &&
-                              resolved_.scale->listedIndex;
-    ui_->scaleInfo->setText(listedCustom ? tr("= %1").arg(ToQString(plan::ListedScaleLabel(*resolved_.scale->listedIndex)))
-                                         : QString());
+    const bool listedCustom =
+        ui_->scaleCombo->currentIndex() == kCustomScaleIndex && resolved_.scale && resolved_.scale->listedIndex;
+    ui_->scaleInfo->setText(
+        listedCustom ? tr("= %1").arg(ToQString(plan::ListedScaleLabel(*resolved_.scale->listedIndex))) : QString());
     QString wheel;
     if (!ui_->modelWheelRadio->isChecked()) {
         if (resolved_.modelWheelMm) {

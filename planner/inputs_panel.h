@@ -30,8 +30,8 @@ struct InputsReading {
 };
 
 // The design's inputs: the loco's name and notes, the scale, the driving
-// wheel, the target speed, the motor, the gearing, the ratios on offer and
-// the unit scale speeds are shown in. Each change the user makes is checked
+// wheel, the target speed, the motor, the gearing, the ratios on offer, the
+// unit scale speeds are shown in and the sizes of the gears. Each change the user makes is checked
 // at once: a value that cannot be used is marked at its field, with the
 // reason under its group, and what the planning core made of the inputs
 // (the model wheel, the motor's top speed, the train's ratio) is said beside

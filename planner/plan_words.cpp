@@ -2,6 +2,7 @@
 #include "planner/plan_words.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace tovrel::planner {
 namespace {
@@ -27,10 +28,24 @@ QString SizeClassWords(plan::SizeClass sizeClass) {
 
 QString ToleranceWords(plan::SizeClass sizeClass) {
     const int tolerance = plan::TolerancePercent(sizeClass);
-    if (tolerance == 0) return TrPlanWords("NEM 661 class %1: no faster than the target").arg(SizeClassWords(sizeClass));
+    if (tolerance == 0)
+        return TrPlanWords("NEM 661 class %1: no faster than the target").arg(SizeClassWords(sizeClass));
     return TrPlanWords("NEM 661 class %1: up to %2 % over the target").arg(SizeClassWords(sizeClass)).arg(tolerance);
 }
 
-QString SpeedUnitWords(plan::SpeedUnit unit) { return unit == plan::SpeedUnit::Mph ? TrPlanWords("mph") : TrPlanWords("km/h"); }
+QString SpeedUnitWords(plan::SpeedUnit unit) {
+    return unit == plan::SpeedUnit::Mph ? TrPlanWords("mph") : TrPlanWords("km/h");
+}
+
+FitWords AxleGearFitWords(const plan::TrainGeometry& geometry) {
+    if (!geometry.axleGear) return {};
+    const plan::AxleGear& gear = *geometry.axleGear;
+    QStringList faults;
+    if (gear.clearsRail == false) faults << TrPlanWords("fouls the rail");
+    if (gear.tooSmallForAxle == true) faults << TrPlanWords("too small for the axle");
+    if (!faults.isEmpty()) return {faults.join(TrPlanWords(", ")), false};
+    if (gear.clearsRail == true) return {TrPlanWords("clears the rail"), true};
+    return {};
+}
 
 }  // namespace tovrel::planner

@@ -109,21 +109,18 @@ void PlannerWindow::Replan() {
     const plan::SpeedUnit unit = inputs.Reading().inputs.speedUnit;
     ui_->resultsPanel->ShowPlan(inputs.Reading().inputs, plan, inputs.MissingForIdeal());
     // When the chart has nothing to draw, the first problem with what it
-    // draws from is what stops it (not the loco's name or the target).
+    // draws from is what stops it (not the loco's name, the target or the
+    // sizes of the gears).
     QString whyNothing;
     for (const ShownProblem& problem : inputs.Problems()) {
         using plan::Field;
         const Field field = problem.where.field;
-        if (field == Field::Name || field == Field::Notes || field == Field::TargetValue) continue;
+        if (field == Field::Name || field == Field::Notes || field == Field::TargetValue || IsGearSize(field)) continue;
         whyNothing = problem.text;
         break;
     }
     ui_->speedChart->ShowPlan(plan, unit, whyNothing);
-    std::optional<Extended> ideal;
-    for (const plan::PlanRow& row : plan.rows) {
-        if (row.kind == plan::RowKind::Ideal) ideal = row.ratio;
-    }
-    ui_->searchPanel->SetIdeal(ideal);
+    ui_->searchPanel->SetPlan(inputs.Reading().inputs, plan, inputs.Problems());
     ShowTitle();
 }
 
@@ -269,9 +266,16 @@ void PlannerWindow::ExportCsv() {
     const QString path = dialogs_->FileToSave({tr("Export the Table as CSV"), tr("CSV files (*.csv)"),
                                                QStringLiteral("csv"), document_->LastFolder(), base + ".csv"});
     if (path.isEmpty()) return;
-    // Exactly what tovrel-plan --csv prints for the same design.
+    // Exactly what tovrel-plan --csv prints for the same design, and after
+    // a search what --search --csv (or --near) prints: the search's section
+    // with the sizes of the plan it was ranked by.
     const plan::PlanInputs& inputs = ui_->inputsPanel->Reading().inputs;
-    const std::string csv = plan::WritePlanCsv(plan::ComputePlan(inputs), inputs);
+    plan::CsvDocument document;
+    plan::AddPlanSections(document, plan::ComputePlan(inputs), inputs);
+    if (const auto& search = ui_->searchPanel->LastSearch()) {
+        plan::AddSearchSection(document, search->outcome, search->plan.inputs.gearSizes);
+    }
+    const std::string csv = document.Text();
     try {
         plan::WriteFileAtomically(QFile::encodeName(path).toStdString(), csv);
     } catch (const plan::FileError& error) {

@@ -19,6 +19,12 @@ QString End(double value, const LocaleNumbers& numbers) { return numbers.Grouped
 
 }  // namespace
 
+bool IsGearSize(plan::Field field) {
+    using plan::Field;
+    return field == Field::WormModule || field == Field::WormPitchDiameter || field == Field::SpurModule ||
+           field == Field::RailClearance || field == Field::AxleDiameter;
+}
+
 QString InputName(plan::FieldRef where, const QStringList& offerTexts) {
     if (where.field == plan::Field::Offer && where.index >= 0 && where.index < offerTexts.size()) {
         return TrProblem("Ratio \u201c%1\u201d").arg(offerTexts[where.index]);
@@ -141,6 +147,14 @@ ShownProblem NotANumber(plan::FieldRef where, const QString& typed) {
     const QString name =
         where.field == plan::Field::Offer ? TrProblem("\u201c%1\u201d").arg(typed) : InputName(where, {});
     return {where, TrProblem("%1 is not a number.").arg(name)};
+}
+
+ShownProblem NotGiven(plan::FieldRef where) { return {where, TrProblem("%1 is needed.").arg(InputName(where, {}))}; }
+
+ShownProblem NotATeethSet(plan::FieldRef where) {
+    return {
+        where,
+        TrProblem("%1 must be a range of teeth such as 10-40, or a list such as 10,12,15.").arg(InputName(where, {}))};
 }
 
 }  // namespace tovrel::planner

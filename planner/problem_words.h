@@ -15,6 +15,11 @@ struct ShownProblem {
     QString text;
 };
 
+// Whether an input is one of the sizes of the gears (modules, the worm's
+// pitch diameter, the rail clearance, the axle), which the search and the
+// train's sizes use and the chart does not.
+bool IsGearSize(plan::Field field);
+
 // An input as a sentence names it: "The top speed", "Stage 2's driver",
 // "Ratio “30”". `offerTexts` are the ratios on offer as typed, by their
 // index among the ratios.
@@ -31,5 +36,11 @@ ShownProblem ProblemWords(const plan::Problem& problem, const QStringList& offer
 // Text typed at an input that is no number: "The target speed is not a
 // number.", or for a ratio on offer, "“3O” is not a number."
 ShownProblem NotANumber(plan::FieldRef where, const QString& typed);
+
+// An input left empty that is needed: "The wanted ratio is needed."
+ShownProblem NotGiven(plan::FieldRef where);
+
+// Text typed for a set of teeth that is neither a range nor a list.
+ShownProblem NotATeethSet(plan::FieldRef where);
 
 }  // namespace tovrel::planner

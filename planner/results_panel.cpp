@@ -23,7 +23,6 @@ QString ListInWords(const QStringList& items) {
         .arg(QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")), items.last());
 }
 
-
 // "Motor at top speed: 7,350 rpm, 75 % of 9,800 rpm no-load at 12 V": which
 // speed the results use, whichever way the motor was given.
 QString MotorLine(const plan::PlanInputs& inputs, const plan::Plan& plan, const LocaleNumbers& numbers) {
@@ -39,6 +38,41 @@ QString MotorLine(const plan::PlanInputs& inputs, const plan::Plan& plan, const 
         return line;
     }
     return ResultsPanel::tr("Motor at top speed: %1 rpm under load, as given").arg(top);
+}
+
+// "Gear train: centre distances 6.40 and 9.00 mm, axle gear 8.40 mm across":
+// the design's own train as its sizes give it; empty without sizes.
+QString TrainSizesLine(const plan::Plan& plan, const LocaleNumbers& numbers) {
+    if (!plan.trainGeometry) return {};
+    const plan::TrainGeometry& geometry = *plan.trainGeometry;
+    QStringList parts;
+    if (geometry.centreDistancesMm) {
+        QStringList centres;
+        for (const Extended centre : *geometry.centreDistancesMm) centres << numbers.Fixed(centre, 2);
+        parts << (centres.size() == 1
+                      ? ResultsPanel::tr("centre distance %1 mm").arg(centres.first())
+                      : ResultsPanel::tr("centre distances %1 mm from the motor").arg(ListInWords(centres)));
+    }
+    if (geometry.axleGear) {
+        parts << ResultsPanel::tr("axle gear %1 mm across").arg(numbers.Fixed(geometry.axleGear->outsideMm, 2));
+    }
+    if (parts.isEmpty()) return {};
+    return ResultsPanel::tr("Gear train: %1").arg(parts.join(QStringLiteral(", ")));
+}
+
+// The sizes the train's gears still lack, for what the line above leaves
+// out: "the spur gears' module".
+QStringList SizesMissing(const plan::Plan& plan) {
+    const plan::ResolvedInputs& inputs = plan.inputs;
+    if (!plan.trainGeometry || !inputs.gearing || !inputs.gearing->train) return {};
+    bool worm = false, spur = false;
+    for (const plan::GearStage& stage : *inputs.gearing->train) (stage.worm ? worm : spur) = true;
+    const plan::GearSizes& sizes = inputs.gearSizes;
+    QStringList missing;
+    if (worm && !sizes.wormModule) missing << ResultsPanel::tr("the worm's module");
+    if (worm && !sizes.wormPitchDiameterMm) missing << ResultsPanel::tr("the worm's pitch diameter");
+    if (spur && !sizes.spurModule) missing << ResultsPanel::tr("the spur gears' module");
+    return missing;
 }
 
 }  // namespace
@@ -60,6 +94,26 @@ ResultsPanel::ResultsPanel(QWidget* parent)
 }
 
 ResultsPanel::~ResultsPanel() = default;
+
+void ResultsPanel::ShowTrainSizes(const plan::Plan& plan) {
+    const QString sizes = TrainSizesLine(plan, numbers_);
+    QString line = sizes.toHtmlEscaped();
+    // Whether the axle gear fits, in words on the colour a verdict of the
+    // same sense has: green where it clears the rail, red where it does not fit.
+    const FitWords fit = plan.trainGeometry ? AxleGearFitWords(*plan.trainGeometry) : FitWords{};
+    if (!sizes.isEmpty() && fit.fits) {
+        const QColor colour = ResultsModel::VerdictColour(*fit.fits ? plan::Verdict::Within : plan::Verdict::Fast);
+        line += QStringLiteral(": <span style=\"background-color:%1; color:#000000\">&nbsp;%2&nbsp;</span>")
+                    .arg(colour.name(), fit.text.toHtmlEscaped());
+    }
+    const QStringList missing = SizesMissing(plan);
+    if (!missing.isEmpty()) {
+        const QString needs = sizes.isEmpty() ? tr("Gear train: its sizes need %1.") : tr("; the rest need %1.");
+        line += needs.arg(ListInWords(missing)).toHtmlEscaped();
+    }
+    ui_->trainSizesLabel->setText(line);
+    ui_->trainSizesLabel->setVisible(!line.isEmpty());
+}
 
 QTableView* ResultsPanel::Table() const { return ui_->resultsTable; }
 
@@ -101,6 +155,7 @@ void ResultsPanel::ShowPlan(const plan::PlanInputs& inputs, const plan::Plan& pl
     model_->SetPlan(plan, inputs.speedUnit);
     ui_->motorLine->setText(MotorLine(inputs, plan, numbers_));
     ui_->motorLine->setVisible(!ui_->motorLine->text().isEmpty());
+    ShowTrainSizes(plan);
     std::optional<Extended> ideal;
     for (const plan::PlanRow& row : plan.rows) {
         if (row.kind == plan::RowKind::Ideal) ideal = row.ratio;
@@ -110,8 +165,9 @@ void ResultsPanel::ShowPlan(const plan::PlanInputs& inputs, const plan::Plan& pl
     if (plan.inputs.scale) {
         classText = ToleranceWords(plan.inputs.scale->sizeClass);
         if (plan::TolerancePercent(plan.inputs.scale->sizeClass) == 0) {
-            classText += tr(". Only the exact ideal ratio is within; the % of target shows how far each ratio is "
-                            "from it.");
+            classText +=
+                tr(". Only the exact ideal ratio is within; the % of target shows how far each ratio is "
+                   "from it.");
         }
     }
     ui_->classInfo->setText(classText);

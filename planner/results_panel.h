@@ -20,8 +20,9 @@ namespace tovrel::planner {
 class ResultsModel;
 
 // The plan's answers: the ideal ratio in large type, the scale's NEM 661
-// class, what the ideal ratio still needs, and the table of the ideal, the
-// design's gearing and the ratios on offer.
+// class, the design's gear train as its sizes give it (centre distances, the
+// gear on the axle and whether it fits), what the ideal ratio still needs,
+// and the table of the ideal, the design's gearing and the ratios on offer.
 class ResultsPanel : public QWidget {
     Q_OBJECT
 
@@ -46,6 +47,8 @@ class ResultsPanel : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void ShowTrainSizes(const plan::Plan& plan);
+
     std::unique_ptr<Ui::ResultsPanel> ui_;
     LocaleNumbers numbers_;
     ResultsModel* model_;

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/speed_chart.h"
 
+#include <array>
 #include <cmath>
 
 #include <QAreaSeries>
+#include <QCursor>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QToolTip>
 #include <QValueAxis>
 
 namespace tovrel::planner {
@@ -52,6 +56,20 @@ QPen Pen(const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine)
     return pen;
 }
 
+// The ratios on offer share a colour, so each has a dash pattern of its own
+// (in pen widths): short, middling and long dashes, then each with a dot
+// between, then two dots, and so on, so that no two lines are alike however
+// many there are. None is the ideal's plain dashes, which are thicker too.
+QPen OfferPen(std::size_t index) {
+    constexpr std::array<qreal, 3> kDashes{2, 5, 8};  // the longest still broken in a legend entry
+    QPen pen = Pen(kOfferColour, 1.5);
+    pen.setCapStyle(Qt::FlatCap);  // round caps would close the gaps
+    QList<qreal> pattern{kDashes[index % kDashes.size()], 2.5};
+    for (std::size_t dot = 0; dot < index / kDashes.size(); ++dot) pattern << 1 << 2.5;
+    pen.setDashPattern(pattern);
+    return pen;
+}
+
 }  // namespace
 
 SpeedChart::SpeedChart(QWidget* parent) : QChartView(parent) {
@@ -59,6 +77,9 @@ SpeedChart::SpeedChart(QWidget* parent) : QChartView(parent) {
     setFocusPolicy(Qt::NoFocus);  // nothing to do with the keys; its description is read out
     QChart* chart = this->chart();
     chart->legend()->setAlignment(Qt::AlignRight);
+    // Each entry a short stretch of its line, dashes and all, so that the
+    // legend tells the lines apart as the chart draws them.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     chart->setMargins(QMargins(4, 4, 4, 4));
     xAxis_ = new QValueAxis(chart);
     yAxis_ = new QValueAxis(chart);
@@ -79,6 +100,11 @@ SpeedChart::SpeedChart(QWidget* parent) : QChartView(parent) {
     chart->addSeries(bandArea_);
     bandArea_->attachAxis(xAxis_);
     bandArea_->attachAxis(yAxis_);
+    // The band's entry a patch of its shade, as lines' entries are lines.
+    for (QLegendMarker* marker : chart->legend()->markers(bandArea_)) {
+        marker->setShape(QLegend::MarkerShapeRectangle);
+        marker->setBrush(fill);
+    }
     bandLine_ = AddLine(QStringLiteral("bandLine"), Pen(kBandColour, 3));
     ideal_ = AddLine(QStringLiteral("idealSeries"), Pen(kIdealColour, 2, Qt::DashLine));
     gearing_ = AddLine(QStringLiteral("gearingSeries"), Pen(kGearingColour, 3));
@@ -92,6 +118,14 @@ QLineSeries* SpeedChart::AddLine(const QString& objectName, const QPen& pen) {
     chart()->addSeries(series);
     series->attachAxis(xAxis_);
     series->attachAxis(yAxis_);
+    // The pointer resting on a line names it, as the table does.
+    connect(series, &QLineSeries::hovered, this, [this, series](const QPointF&, bool entered) {
+        if (entered) {
+            QToolTip::showText(QCursor::pos(), series->name(), this);
+        } else {
+            QToolTip::hideText();
+        }
+    });
     return series;
 }
 
@@ -128,7 +162,7 @@ void SpeedChart::SetData(const ChartData& data) {
     show(ideal_, data.ideal);
 
     while (offers_.size() < data.offers.size()) {
-        offers_.push_back(AddLine(QStringLiteral("offerSeries"), Pen(kOfferColour, 1.5)));
+        offers_.push_back(AddLine(QStringLiteral("offerSeries"), OfferPen(offers_.size())));
     }
     for (std::size_t i = 0; i < offers_.size(); ++i) {
         show(offers_[i], i < data.offers.size() ? std::optional<ChartLine>(data.offers[i]) : std::nullopt);

@@ -11,6 +11,7 @@
 #include <QLineSeries>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include "plan/plan.h"
@@ -76,6 +77,8 @@ class ChartTest : public QObject {
     void followsTheInputsWithTheSameSeries();
     void saysWhatItNeedsWhenThereIsNothingToDraw();
     void anAbsurdRatioDoesNotFlattenTheRest();
+    void everyLineHasItsOwnDashes();
+    void thePointerOnALineNamesIt();
 };
 
 void ChartTest::drawsTheCurveTheIdealTheOffersAndTheBand() {
@@ -241,6 +244,53 @@ void ChartTest::anAbsurdRatioDoesNotFlattenTheRest() {
     // The sensible line is drawn whole, and the description tells the truth.
     QCOMPARE(qobject_cast<QLineSeries*>(offers[1])->name(), QStringLiteral("30.00 : 1 on offer"));
     QVERIFY(p->accessibleDescription().contains(QStringLiteral("reaches 3,207.0 mph")));
+}
+
+// The ratios on offer share a colour: each has a dash pattern no other line
+// has, however many there are, and the legend draws each entry as its line.
+void ChartTest::everyLineHasItsOwnDashes() {
+    Chart p;
+    PlanInputs inputs = WorkedExample();
+    inputs.offers = {20, 22, 24, 26, 28, 30, 32, 34, 36, 38};
+    Draw(p, inputs);
+    QChart* chart = p->chart();
+    QList<QLineSeries*> lines{OnlyLine(chart, "gearingSeries"), OnlyLine(chart, "idealSeries")};
+    for (QAbstractSeries* offer : Visible(chart, "offerSeries")) lines << qobject_cast<QLineSeries*>(offer);
+    QCOMPARE(lines.size(), 12);
+    QList<QPair<Qt::PenStyle, QList<qreal>>> looks;
+    for (const QLineSeries* line : lines) {
+        QVERIFY(line != nullptr);
+        const QPen pen = line->pen();
+        const QPair<Qt::PenStyle, QList<qreal>> look{pen.style(),
+                                                     pen.style() == Qt::SolidLine ? QList<qreal>{} : pen.dashPattern()};
+        QVERIFY2(!looks.contains(look), qPrintable(line->name()));
+        looks << look;
+    }
+    QCOMPARE(looks.first().first, Qt::SolidLine);  // the design's own gearing
+    for (int i = 2; i < looks.size(); ++i) QVERIFY(looks[i].first != Qt::SolidLine);
+    QCOMPARE(chart->legend()->markerShape(), QLegend::MarkerShapeFromSeries);
+}
+
+// The pointer resting on a line names it in a tool tip, its ratio as the
+// table writes it. At 90 % throttle 30 : 1 runs 0.9 × 40.0879 × 40 ÷ 30 =
+// 48.1 mph, 5.9 mph from the ideal's line and 12 from the gearing's.
+void ChartTest::thePointerOnALineNamesIt() {
+    Chart p;
+    PlanInputs inputs = WorkedExample();
+    inputs.offers = {30};
+    Draw(p, inputs);
+    QChart* chart = p->chart();
+    auto* offer = qobject_cast<QLineSeries*>(Visible(chart, "offerSeries").first());
+    const QPointF onLine = chart->mapToPosition(QPointF(90, 0.9 * kGearingTopMph * 40 / 30), offer);
+    const QPoint where = p->mapFromScene(chart->mapToScene(onLine));
+    QTest::mouseMove(p->viewport(), where + QPoint(0, 20));  // off the line first
+    QTest::mouseMove(p->viewport(), where);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("30.00 : 1 on offer"));
+
+    const QPointF onIdeal = chart->mapToPosition(QPointF(50, 30), OnlyLine(chart, "idealSeries"));
+    QTest::mouseMove(p->viewport(), p->mapFromScene(chart->mapToScene(onIdeal)));
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Ideal 26.73 : 1"));
 }
 
 TOVREL_PLANNER_TEST_MAIN(ChartTest)

@@ -21,8 +21,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +33,7 @@
 #include "plan/design_file.h"
 #include "planner/planner_application.h"
 #include "planner/planner_window.h"
+#include "planner/search_panel.h"
 #include "planner/stage_table.h"
 #include "tests/planner/planner_test_support.h"
 
@@ -122,6 +126,15 @@ QStringList Screen(const Planner& p) {
     return shown;
 }
 
+// The search's most spur stages, typed into its box.
+void ChooseSpurStagesByKeys(const Planner& p, int stages) {
+    auto* spin = p.Find<QSpinBox>("spurStagesSpin");
+    Click(spin);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Type(QString::number(stages));
+    if (spin->value() != stages) qFatal("the spur stages did not take %d", stages);
+}
+
 // A design with every kind of input the worked example leaves out.
 plan::PlanInputs RichDesign() {
     plan::PlanInputs inputs;
@@ -160,6 +173,8 @@ class FileTest : public QObject {
     void unusableValueIsNotSaved();
     void recentFilesKeepTheLastEight();
     void theMotorsOtherFormIsSavedToo();
+    void gearSizesGoWithTheDesign();
+    void exportAfterASearchAddsItsSection();
     void nameThatIsNotUtf8();
     void readOnlyDesignIsAskedAbout_data();
     void readOnlyDesignIsAskedAbout();
@@ -472,6 +487,90 @@ void FileTest::theMotorsOtherFormIsSavedToo() {
     QVERIFY(!again.window().LoadDesign(path));
     QCOMPARE(again.Edit("noLoadRpmEdit")->text(), QStringLiteral("12000"));
     QVERIFY(!again.window().isWindowModified());
+}
+
+// The gear sizes typed are saved with the design and shown again when it is
+// opened, with nothing to save; one out of its range is marked and stops the
+// save.
+void FileTest::gearSizesGoWithTheDesign() {
+    Planner p;
+    TypeWorkedExample(p);
+    Retype(p.Edit("wormModuleEdit"), QStringLiteral("0.3"));
+    Retype(p.Edit("wormDiameterEdit"), QStringLiteral("5"));
+    Retype(p.Edit("spurModuleEdit"), QStringLiteral("0.4"));
+    Retype(p.Edit("railClearanceEdit"), QStringLiteral("0.75"));
+    Retype(p.Edit("axleEdit"), QStringLiteral("3"));
+    const QString path = File(QStringLiteral("sized.tovrelplan"));
+    p.dialogs().QueuePath(path);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadDesign(path).gearSizes, (plan::GearSizes{0.3, 5, 0.4, 0.75, 3}));
+    QVERIFY(!p.window().isWindowModified());
+    Retype(p.Edit("axleEdit"), QStringLiteral("3.5"));
+    QVERIFY(p.window().isWindowModified());
+    Retype(p.Edit("axleEdit"), QStringLiteral("3"));
+    QVERIFY(!p.window().isWindowModified());  // as saved again
+
+    Planner again;
+    QVERIFY(!again.window().LoadDesign(path));
+    QCOMPARE((QStringList{again.Edit("wormModuleEdit")->text(), again.Edit("wormDiameterEdit")->text(),
+                          again.Edit("spurModuleEdit")->text(), again.Edit("railClearanceEdit")->text(),
+                          again.Edit("axleEdit")->text()}),
+             (QStringList{"0.3", "5", "0.4", "0.75", "3"}));
+    QVERIFY(!again.window().isWindowModified());
+
+    const QByteArray saved = ReadAll(path);
+    Retype(again.Edit("railClearanceEdit"), QStringLiteral("25"));
+    QVERIFY(IsMarked(again.Edit("railClearanceEdit")));
+    QCOMPARE(again.Label("sizesReason")->text(), QStringLiteral("The rail clearance must be from 0 to 20 mm."));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(again.dialogs().messages(),
+             QStringList{"\u201csized.tovrelplan\u201d was not saved: The rail clearance must be from 0 to 20 mm."});
+    QCOMPARE(ReadAll(path), saved);
+}
+
+// After a search, File > Export CSV… writes the plan's sections and then the
+// search's, as tovrel-plan --search --csv prints them. The first row is
+// hand-worked: 26.5 : 1 runs 21.12 m/min × 26.72535 ÷ 26.5 = 21.2996 m/min,
+// 60.5102 mph = 97.3818 km/h, 100.850 % of the target, 0.843 % below the ideal.
+void FileTest::exportAfterASearchAddsItsSection() {
+    plan::PlanInputs inputs = WorkedExample();
+    inputs.gearSizes.wormModule = 0.3;
+    inputs.gearSizes.wormPitchDiameterMm = 5;
+    const QString design = WriteDesign(File(QStringLiteral("searched.tovrelplan")), inputs);
+    Planner p;
+    QVERIFY(!p.window().LoadDesign(design));
+    auto* tabs = p.Find<QTabWidget>("resultsTabs");
+    tabs->setCurrentIndex(tabs->indexOf(p.Find<QWidget>("searchPanel")));
+    Retype(p.Edit("wormTeethEdit"), QStringLiteral("26,53"));
+    ChooseSpurStagesByKeys(p, 0);
+    Click(p.Find<QPushButton>("searchButton"));
+    QVERIFY(QTest::qWaitFor([&] { return !p.Find<SearchPanel>("searchPanel")->Running(); }, 60000));
+    ScriptedDialogs& answerer = p.dialogs();
+    answerer.QueuePath(File(QStringLiteral("searched.csv")));
+    ChooseFromMenuBar(p.Menu("fileMenu"), p.Action("actionExportCsv"));
+    QTRY_COMPARE(answerer.fileDialogs(), 1);
+
+    QProcess plan;
+    plan.start(QStringLiteral(TOVREL_PLAN_PROGRAM),
+               {design, QStringLiteral("--search"), QStringLiteral("--csv"), QStringLiteral("--worm-teeth"),
+                QStringLiteral("26,53"), QStringLiteral("--spur-stages"), QStringLiteral("0")});
+    QVERIFY(plan.waitForFinished());
+    QCOMPARE(plan.exitCode(), 0);
+    const QByteArray expected = plan.readAllStandardOutput();
+    QTRY_COMPARE(ReadAll(File(QStringLiteral("searched.csv"))), expected);
+    const QByteArray search =
+        "\n\ntrain,stages,ratio,error_percent,same_ratio_trains,model_m_min,scale_mph,scale_kmh,"
+        "percent_of_target,nem661,centre_distances_mm,axle_gear_od_mm,clears_rail";
+    QVERIFY(expected.contains(search));
+    QVERIFY(expected.contains("\nw2:53,1,26.500,-0.843,0,21.300,60.510,97.382,100.850,within,10.450,16.500,no"));
+
+    // Without a search the export is the plan's alone, as tovrel-plan --csv.
+    Planner fresh;
+    QVERIFY(!fresh.window().LoadDesign(design));
+    fresh.dialogs().QueuePath(File(QStringLiteral("plain.csv")));
+    ChooseFromMenuBar(fresh.Menu("fileMenu"), fresh.Action("actionExportCsv"));
+    QTRY_VERIFY(QFile::exists(File(QStringLiteral("plain.csv"))));
+    QVERIFY(!ReadAll(File(QStringLiteral("plain.csv"))).contains("train,stages,ratio"));
 }
 
 // A name that is not UTF-8 (Latin-1 "grün") is the system's bytes all the

@@ -4,13 +4,13 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
-#include <QStyle>
-#include <QTableWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QTableWidget>
 #include <QTest>
 
 #include "planner/field_marks.h"
@@ -42,6 +42,9 @@ class InputsPanelTest : public QObject {
     void scalesShowTheirOtherNames();
     void everyInputSaysWhatItIsFor();
     void presetsButtonShowsItsWholeText();
+    void gearSizesAreReadAndShown();
+    void aGearSizeThatCannotBeUsedIsMarked_data();
+    void aGearSizeThatCannotBeUsedIsMarked();
 };
 
 void InputsPanelTest::typedInputsAreTheDesignsInputs() {
@@ -155,7 +158,8 @@ void InputsPanelTest::theMotorIsAskedForAsADataSheetGivesIt() {
     QVERIFY(p.Find<QLabel>("shareNote")->text().contains(QStringLiteral("70\u201380 % is usual under load")));
     Retype(p.Find<QLineEdit>("noLoadRpmEdit"), QStringLiteral("9800"));
     Retype(p.Find<QLineEdit>("ratedVoltsEdit"), QStringLiteral("12"));
-    QCOMPARE(p->Reading().inputs.motor, tovrel::plan::MotorInput(tovrel::plan::NoLoadMotor{9800, 12, std::nullopt, 75}));
+    QCOMPARE(p->Reading().inputs.motor,
+             tovrel::plan::MotorInput(tovrel::plan::NoLoadMotor{9800, 12, std::nullopt, 75}));
     // A message names the field as its label does.
     Click(p.Find<QRadioButton>("topRpmRadio"));
     Retype(p.Find<QLineEdit>("topRpmEdit"), QStringLiteral("x"));
@@ -197,7 +201,8 @@ void InputsPanelTest::numbersAreReadWithTheirThousandsGrouped() {
     Panel p;
     Retype(p.Find<QLineEdit>("noLoadRpmEdit"), QStringLiteral("9,800"));
     Retype(p.Find<QLineEdit>("ratedVoltsEdit"), QStringLiteral("12"));
-    QCOMPARE(p->Reading().inputs.motor, tovrel::plan::MotorInput(tovrel::plan::NoLoadMotor{9800, 12, std::nullopt, 75}));
+    QCOMPARE(p->Reading().inputs.motor,
+             tovrel::plan::MotorInput(tovrel::plan::NoLoadMotor{9800, 12, std::nullopt, 75}));
     Retype(p.Find<QLineEdit>("noLoadRpmEdit"), QStringLiteral("1,5"));  // a comma in English groups, never decimals
     QCOMPARE(p.Find<QLabel>("motorReason")->text(), QStringLiteral("The no-load speed is not a number."));
     Retype(p.Find<QLineEdit>("targetEdit"), QStringLiteral("1,000"));
@@ -250,7 +255,91 @@ void InputsPanelTest::presetsButtonShowsItsWholeText() {
     QVERIFY(presets->menu() != nullptr);
     const int text = presets->fontMetrics().horizontalAdvance(presets->text());
     const int arrow = presets->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, presets);
-    QVERIFY2(presets->width() >= text + arrow, qPrintable(QString("%1 < %2 + %3").arg(presets->width()).arg(text).arg(arrow)));
+    QVERIFY2(presets->width() >= text + arrow,
+             qPrintable(QString("%1 < %2 + %3").arg(presets->width()).arg(text).arg(arrow)));
+}
+
+// The sizes of the gears: modules, the worm's pitch diameter, the room over
+// the rail (1 mm unless typed, and shown so) and the axle, each optional.
+void InputsPanelTest::gearSizesAreReadAndShown() {
+    Panel p;
+    QSignalSpy changed(&*p, &InputsPanel::inputsChanged);
+    auto* clearance = p.Find<QLineEdit>("railClearanceEdit");
+    QCOMPARE(clearance->text(), QStringLiteral("1"));
+    QCOMPARE(p->Reading().inputs.gearSizes, tovrel::plan::GearSizes{});
+    Retype(p.Find<QLineEdit>("wormModuleEdit"), QStringLiteral("0.3"));
+    Retype(p.Find<QLineEdit>("wormDiameterEdit"), QStringLiteral("5"));
+    Retype(p.Find<QLineEdit>("spurModuleEdit"), QStringLiteral("0.4"));
+    Retype(clearance, QStringLiteral("1.5"));
+    Retype(p.Find<QLineEdit>("axleEdit"), QStringLiteral("3"));
+    const tovrel::plan::GearSizes typed{0.3, 5, 0.4, 1.5, 3};
+    QCOMPARE(p->Reading().inputs.gearSizes, typed);
+    QVERIFY(p->Problems().empty());
+    QCOMPARE(changed.count(), 3 + 1 + 3 + 3 + 1);  // a report for each key that changed something
+
+    // Ctrl+Z takes a value back as it does in any field.
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!p->Reading().inputs.gearSizes.axleMm);
+    // An empty clearance is the default, which the field then shows.
+    Retype(clearance, QString());
+    QCOMPARE(p->Reading().inputs.gearSizes.railClearanceMm, 1.0);
+    QCOMPARE(clearance->placeholderText(), QStringLiteral("1"));
+
+    PlanInputs design = WorkedExample();
+    design.gearSizes = typed;
+    Panel again;
+    again->SetInputs(design);
+    QCOMPARE(
+        (QStringList{again.Find<QLineEdit>("wormModuleEdit")->text(), again.Find<QLineEdit>("wormDiameterEdit")->text(),
+                     again.Find<QLineEdit>("spurModuleEdit")->text(),
+                     again.Find<QLineEdit>("railClearanceEdit")->text(), again.Find<QLineEdit>("axleEdit")->text()}),
+        (QStringList{"0.3", "5", "0.4", "1.5", "3"}));
+    QCOMPARE(again->Reading().inputs, design);
+}
+
+void InputsPanelTest::aGearSizeThatCannotBeUsedIsMarked_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("module too large") << "wormModuleEdit"
+                                      << "6"
+                                      << "The worm's module must be from 0.1 to 5 mm.";
+    QTest::newRow("module too small") << "spurModuleEdit"
+                                      << "0.05"
+                                      << "The spur gears' module must be from 0.1 to 5 mm.";
+    QTest::newRow("pitch diameter no number") << "wormDiameterEdit"
+                                              << "5mm"
+                                              << "The worm's pitch diameter is not a number.";
+    QTest::newRow("pitch diameter too large") << "wormDiameterEdit"
+                                              << "101"
+                                              << "The worm's pitch diameter must be from 1 to 100 mm.";
+    QTest::newRow("clearance below nothing") << "railClearanceEdit"
+                                             << "-0.5"
+                                             << "The rail clearance must be from 0 to 20 mm.";
+    QTest::newRow("axle too thin") << "axleEdit"
+                                   << "0.4"
+                                   << "The axle diameter must be from 0.5 to 50 mm.";
+}
+
+void InputsPanelTest::aGearSizeThatCannotBeUsedIsMarked() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    Panel p;
+    auto* edit = p.Find<QLineEdit>(qPrintable(field));
+    Retype(edit, typed);
+    QVERIFY(IsMarked(edit));
+    QCOMPARE(edit->accessibleDescription(), reason);
+    QCOMPARE(p.Find<QLabel>("sizesReason")->text(), reason);
+    QVERIFY(p.Find<QLabel>("sizesReason")->isVisible());
+    for (const char* other :
+         {"wormModuleEdit", "wormDiameterEdit", "spurModuleEdit", "railClearanceEdit", "axleEdit"}) {
+        if (field != QLatin1String(other)) QVERIFY2(!IsMarked(p.Find<QLineEdit>(other)), other);
+    }
+    QCOMPARE(p->Problems().size(), 1u);
+    Retype(edit, QStringLiteral("1"));
+    QVERIFY(!IsMarked(edit));
+    QVERIFY(p.Find<QLabel>("sizesReason")->isHidden());
 }
 
 TOVREL_PLANNER_TEST_MAIN(InputsPanelTest)

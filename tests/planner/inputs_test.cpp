@@ -416,6 +416,10 @@ void InputsTest::theChartNamesTheInputThatStopsIt() {
     Retype(p.Edit("ratedVoltsEdit"), QString());
     Retype(p.Edit("nameEdit"), QString(201, QLatin1Char('x')));
     QCOMPARE(p.Chart()->chart()->title(), QStringLiteral("The chart needs a scale, a driving wheel, the motor and a ratio."));
+    // Nor is a gear size it does not draw from.
+    Retype(p.Edit("wormModuleEdit"), QStringLiteral("9"));
+    QVERIFY(IsMarked(p.Edit("wormModuleEdit")));
+    QCOMPARE(p.Chart()->chart()->title(), QStringLiteral("The chart needs a scale, a driving wheel, the motor and a ratio."));
 }
 
 // A message at a field wraps under it: the inputs' column keeps its width and

@@ -117,10 +117,14 @@ void KeyboardTest::tabRunsDownTheInputsThenTheResults() {
     Planner p;
     p.Open(WorkedExample());
     p.Combo("scaleCombo")->setFocus(Qt::TabFocusReason);
-    QCOMPARE(TabStops(19), (QStringList{"scaleCombo", "prototypeWheelRadio", "prototypeFeetEdit", "prototypeInchesEdit",
-                                        "targetEdit", "targetUnitCombo", "speedUnitCombo", "topRpmRadio", "topRpmEdit",
-                                        "presetsButton", "ratioRadio", "ratioEdit", "offersEdit", "resultsTable",
-                                        "resultsTabs", "nameEdit", "notesEdit", "scaleCombo", "prototypeWheelRadio"}));
+    QCOMPARE(
+        TabStops(24),
+        (QStringList{
+            "scaleCombo",       "prototypeWheelRadio", "prototypeFeetEdit", "prototypeInchesEdit", "targetEdit",
+            "targetUnitCombo",  "speedUnitCombo",      "topRpmRadio",       "topRpmEdit",          "presetsButton",
+            "ratioRadio",       "ratioEdit",           "offersEdit",        "wormModuleEdit",      "spurModuleEdit",
+            "wormDiameterEdit", "railClearanceEdit",   "axleEdit",          "resultsTable",        "resultsTabs",
+            "nameEdit",         "notesEdit",           "scaleCombo",        "prototypeWheelRadio"}));
 }
 
 void KeyboardTest::tabReachesTheSearchAndTheTrainTable() {
@@ -131,10 +135,15 @@ void KeyboardTest::tabReachesTheSearchAndTheTrainTable() {
     p.Open(inputs);
     p.Find<QTabWidget>("resultsTabs")->setCurrentIndex(1);
     p.Edit("noLoadRpmEdit")->setFocus(Qt::TabFocusReason);
-    QCOMPARE(TabStops(20), (QStringList{"noLoadRpmEdit", "ratedVoltsEdit", "supplyVoltsEdit", "shareEdit",
-                                        "presetsButton", "trainRadio", "stageTable", "addStageButton", "removeStageButton", "offersEdit",
-                                        "resultsTable", "resultsTabs", "wantedRatioEdit", "spurMinSpin", "spurMaxSpin",
-                                        "wormMinSpin", "wormMaxSpin", "searchButton", "searchResults", "nameEdit"}));
+    // One stop for each choice in the search too; Cancel only while a search
+    // runs, Use this train only with rows.
+    QCOMPARE(TabStops(26),
+             (QStringList{"noLoadRpmEdit",  "ratedVoltsEdit", "supplyVoltsEdit",  "shareEdit",         "presetsButton",
+                          "trainRadio",     "stageTable",     "addStageButton",   "removeStageButton", "offersEdit",
+                          "wormModuleEdit", "spurModuleEdit", "wormDiameterEdit", "railClearanceEdit", "axleEdit",
+                          "resultsTable",   "resultsTabs",    "bandRadio",        "wantedRatioEdit",   "wormRadio",
+                          "spurStagesSpin", "spurTeethEdit",  "wormTeethEdit",    "searchButton",      "searchResults",
+                          "nameEdit"}));
 }
 
 // Each label's Alt key takes the keyboard to its input; a radio button's
@@ -154,9 +163,10 @@ void KeyboardTest::altKeysReachTheirInputs_data() {
     QTest::newRow("Alt+A") << Qt::Key_A << "trainRadio";
     QTest::newRow("Alt+I") << Qt::Key_I << "offersEdit";
     QTest::newRow("Alt+S") << Qt::Key_S << "speedUnitCombo";
-    QTest::newRow("Alt+N") << Qt::Key_N << "wantedRatioEdit";
-    QTest::newRow("Alt+R") << Qt::Key_R << "spurMinSpin";
-    QTest::newRow("Alt+O") << Qt::Key_O << "wormMinSpin";
+    QTest::newRow("Alt+B") << Qt::Key_B << "bandRadio";
+    QTest::newRow("Alt+N") << Qt::Key_N << "nearRadio";
+    QTest::newRow("Alt+R") << Qt::Key_R << "spurTeethEdit";
+    QTest::newRow("Alt+O") << Qt::Key_O << "wormTeethEdit";
     QTest::newRow("Alt+E") << Qt::Key_E << "topRpmRadio";
 }
 
@@ -212,8 +222,9 @@ void KeyboardTest::everyInputAndResultHasAName() {
         if (input && !inner) named << widget;
     }
     for (const char* result :
-         {"idealLabel", "needsLabel", "classInfo", "wheelInfo", "motorInfo", "gearingInfo", "searchInfo", "scaleReason",
-          "wheelReason", "targetReason", "motorReason", "gearingReason", "offersReason", "searchReason"}) {
+         {"idealLabel", "needsLabel", "classInfo", "wheelInfo", "motorInfo", "gearingInfo", "trainSizesLabel",
+          "searchInfo", "searchHeading", "staleNote", "scaleReason", "wheelReason", "targetReason", "motorReason",
+          "gearingReason", "offersReason", "sizesReason", "searchReason"}) {
         named << p.Find<QWidget>(result);
     }
     named << p.Chart();

@@ -9,14 +9,19 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "plan/design_file.h"
+#include "planner/inputs_panel.h"
 #include "planner/locale_numbers.h"
 #include "planner/planner_application.h"
 #include "planner/planner_window.h"
 #include "planner/results_model.h"
+#include "planner/search_panel.h"
 #include "tests/planner/planner_test_support.h"
 
 using namespace tovrel::planner;
@@ -34,6 +39,7 @@ class LocaleTest : public QObject {
     void thousandsAreGroupedByThePoint();
     void filesAndExportKeepThePoint();
     void fieldsAreWrittenInDigitsTheCoreReads();
+    void gearSizesAndTheSearchUseTheComma();
 };
 
 void LocaleTest::numbersAreTypedAndShownWithTheComma() {
@@ -64,7 +70,8 @@ void LocaleTest::messagesUseTheLocalesNumbers() {
     Planner p;
     Click(p.Radio("topRpmRadio"));
     Retype(p.Edit("topRpmEdit"), QStringLiteral("0,5"));
-    QCOMPARE(p.Label("motorReason")->text(), QStringLiteral("The motor speed at top speed must be from 1 to 200.000 rpm."));
+    QCOMPARE(p.Label("motorReason")->text(),
+             QStringLiteral("The motor speed at top speed must be from 1 to 200.000 rpm."));
     Retype(p.Edit("targetEdit"), QStringLiteral("2000"));
     Choose(p.Combo("targetUnitCombo"), 1);
     QCOMPARE(p.Label("targetReason")->text(),
@@ -145,6 +152,38 @@ void LocaleTest::thousandsAreGroupedByThePoint() {
     QCOMPARE(p.Label("idealLabel")->text(), QStringLiteral("20,04 : 1"));
     Retype(p.Edit("noLoadRpmEdit"), QStringLiteral("9.80"));
     QCOMPARE(p.Label("motorReason")->text(), QStringLiteral("The no-load speed is not a number."));
+}
+
+// Sizes typed with the comma; the search's figures, its wanted ratio and its
+// sizes written with it. Single worms with wheels of 26 and 53 teeth: w1:26
+// with a 0,3 module worm set and a 5 mm worm is (5 + 7,8) ÷ 2 = 6,40 mm
+// apart, its wheel 8,40 mm across, and 1,887 % below 26,5 : 1 (0,5 ÷ 26,5);
+// w2:53 is 26,5 : 1 itself, but its 16,5 mm wheel fouls the rail (more than
+// 18,333 − 2 mm) and comes after w1:26.
+void LocaleTest::gearSizesAndTheSearchUseTheComma() {
+    Planner p;
+    p.Open(WorkedExample());
+    Retype(p.Edit("wormModuleEdit"), QStringLiteral("0,3"));
+    Retype(p.Edit("wormDiameterEdit"), QStringLiteral("5"));
+    Retype(p.Edit("railClearanceEdit"), QStringLiteral("1,0"));
+    QCOMPARE(p.window().findChild<InputsPanel*>()->Reading().inputs.gearSizes,
+             (tovrel::plan::GearSizes{0.3, 5, std::nullopt, 1.0, std::nullopt}));
+    auto* tabs = p.Find<QTabWidget>("resultsTabs");
+    tabs->setCurrentIndex(tabs->indexOf(p.Find<QWidget>("searchPanel")));
+    Retype(p.Edit("wormTeethEdit"), QStringLiteral("26,53"));
+    Click(p.Find<QSpinBox>("spurStagesSpin"));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Type(QStringLiteral("0"));
+    Retype(p.Edit("wantedRatioEdit"), QStringLiteral("26,5"));
+    Press(Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return !p.Find<SearchPanel>("searchPanel")->Running(); }, 60000));
+    auto* list = p.Find<QTableWidget>("searchResults");
+    QStringList first;
+    for (const int column : {0, 2, 3, 8, 9}) first << list->item(0, column)->text();
+    QCOMPARE(first, (QStringList{"w1:26", "26,000", "-1,887", "6,40", "8,40"}));
+    QCOMPARE(list->item(2, 0)->text(), QStringLiteral("w2:53"));
+    QCOMPARE(list->item(2, 8)->text(), QStringLiteral("10,45"));
+    QCOMPARE(p.Label("searchHeading")->text().left(21), QStringLiteral("Nearest 26,500 : 1 fi"));
 }
 
 TOVREL_PLANNER_TEST_MAIN(LocaleTest)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 
 #include "plan/plan.h"
 #include "planner/results_model.h"
@@ -30,6 +31,14 @@ QString Cell(const Panel& panel, int row, int column, int role = Qt::DisplayRole
     return panel->Table()->model()->index(row, column).data(role).toString();
 }
 
+// A label's rich text as read: the room either side of a coloured verdict
+// (no-break spaces) left out.
+QString PlainText(const QLabel* label) {
+    QTextDocument shown;
+    shown.setHtml(label->text());
+    return shown.toRawText().remove(QChar(0xA0));
+}
+
 QColor Colour(const Panel& panel, int row, int column) {
     return panel->Table()->model()->index(row, column).data(Qt::BackgroundRole).value<QColor>();
 }
@@ -46,6 +55,9 @@ class ResultsPanelTest : public QObject {
     void theMotorSpeedUsedIsSaid();
     void everyColumnSaysWhatItShows();
     void chosenRowsAreCopiedForASpreadsheet();
+    void theGearTrainsSizesAreSaid_data();
+    void theGearTrainsSizesAreSaid();
+    void sizesStillNeededAreNamed();
 };
 
 // Below the target is slow, up to 30 % over it within (H0), more is fast:
@@ -178,6 +190,104 @@ void ResultsPanelTest::chosenRowsAreCopiedForASpreadsheet() {
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("\tRatio\tModel m/min\tScale mph\t% of target\tNEM 661\n"
                             "Gearing\t40.00 : 1\t14.11\t40.1\t66.8\tslow\n"));
+}
+
+// The design's own train with its sizes: each stage's centre distance, spur
+// m(z₁ + z₂) ÷ 2, worm (d₁ + m·z₂) ÷ 2; the gear on the axle m(z + 2) across,
+// which clears the rail when it is at most the model wheel, 1397 ÷ 76.2 =
+// 18.333 mm, less twice the 1 mm clearance: 16.333 mm. Worked by hand:
+// - w1:26, 0.3 module, worm 5 mm: (5 + 7.8) ÷ 2 = 6.40; 0.3 × 28 = 8.40 mm.
+// - w2:53: (5 + 15.9) ÷ 2 = 10.45; 0.3 × 55 = 16.50 mm, over 16.333.
+// - w1:26 on a 7 mm axle: its root, 0.3 × (26 − 2.5) = 7.05 mm, is less
+//   than the axle and 1 mm more (8 mm).
+// - w1:20,12:26, spur module 0.4: (5 + 6) ÷ 2 = 5.50 and 0.4 × 38 ÷ 2 =
+//   7.60; 0.4 × 28 = 11.20 mm.
+// - 0.5 module spur gears, 12:32: 0.5 × 34 = 17.00 mm, over 16.333, though
+//   a 1.5 mm axle leaves it room: 0.5 × 29.5 = 14.75 mm.
+void ResultsPanelTest::theGearTrainsSizesAreSaid_data() {
+    using tovrel::plan::GearTrain;
+    QTest::addColumn<GearTrain>("train");
+    QTest::addColumn<double>("spurModule");  // 0: not given
+    QTest::addColumn<double>("axleMm");      // 0: not given
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QColor>("colour");
+    const QColor green(0xb9, 0xe4, 0xbc);
+    const QColor red(0xff, 0xb8, 0xb8);
+    QTest::newRow("worm that clears")
+        << GearTrain{{1, 26, true}} << 0.0 << 0.0
+        << "Gear train: centre distance 6.40 mm, axle gear 8.40 mm across: clears the rail" << green;
+    QTest::newRow("worm wheel that fouls")
+        << GearTrain{{2, 53, true}} << 0.0 << 0.0
+        << "Gear train: centre distance 10.45 mm, axle gear 16.50 mm across: fouls the rail" << red;
+    QTest::newRow("too small for the axle")
+        << GearTrain{{1, 26, true}} << 0.0 << 7.0
+        << "Gear train: centre distance 6.40 mm, axle gear 8.40 mm across: too small for the axle" << red;
+    QTest::newRow("worm then spur") << GearTrain{{1, 20, true}, {12, 26, false}} << 0.4 << 0.0
+                                    << "Gear train: centre distances 5.50 and 7.60 mm from the motor, axle gear "
+                                       "11.20 mm across: clears the rail"
+                                    << green;
+    QTest::newRow("spur gear that fouls") << GearTrain{{12, 32, false}} << 0.5 << 1.5
+                                          << "Gear train: centre distance 11.00 mm, axle gear 17.00 mm across: "
+                                             "fouls the rail"
+                                          << red;
+    // The spur gears' module not given: the worm stage's centre distance
+    // alone is no answer, the gear on the axle unknown; the line says what
+    // they need.
+    QTest::newRow("spur module missing") << GearTrain{{1, 20, true}, {12, 26, false}} << 0.0 << 0.0
+                                         << "Gear train: its sizes need the spur gears' module." << QColor();
+}
+
+void ResultsPanelTest::theGearTrainsSizesAreSaid() {
+    QFETCH(tovrel::plan::GearTrain, train);
+    QFETCH(double, spurModule);
+    QFETCH(double, axleMm);
+    QFETCH(QString, line);
+    QFETCH(QColor, colour);
+    Panel p;
+    PlanInputs inputs = WorkedExample();
+    inputs.gearing = train;
+    inputs.gearSizes.wormModule = 0.3;
+    inputs.gearSizes.wormPitchDiameterMm = 5;
+    if (spurModule > 0) inputs.gearSizes.spurModule = spurModule;
+    if (spurModule > 0 && !train.front().worm) inputs.gearSizes.wormPitchDiameterMm.reset();  // no worm to need it
+    if (axleMm > 0) inputs.gearSizes.axleMm = axleMm;
+    Show(p, inputs);
+    auto* label = p.Find<QLabel>("trainSizesLabel");
+    QCOMPARE(PlainText(label), line);
+    QCOMPARE(label->isVisible(), !line.isEmpty());
+    // The verdict's words on its colour, black on it in any theme.
+    if (colour.isValid()) {
+        QVERIFY(label->text().contains(QStringLiteral("background-color:%1").arg(colour.name())));
+        QVERIFY(label->text().contains(QStringLiteral("color:#000000")));
+    }
+
+    // An overall ratio has no gears to measure.
+    inputs.gearing = tovrel::plan::OverallRatio{26};
+    Show(p, inputs);
+    QVERIFY(label->isHidden());
+}
+
+// Sizes that leave some of the train unmeasured say which are wanted: with
+// only the worm's module, w1:20,12:26's axle gear (a spur gear) and centre
+// distances are unknown; with its pitch diameter too the worm stage's is
+// known, (5 + 6) ÷ 2 = 5.50 mm, but the train's are not without the spur
+// gears' module.
+void ResultsPanelTest::sizesStillNeededAreNamed() {
+    Panel p;
+    PlanInputs inputs = WorkedExample();
+    inputs.gearing = tovrel::plan::GearTrain{{1, 20, true}, {12, 26, false}};
+    inputs.gearSizes.wormModule = 0.3;
+    Show(p, inputs);
+    auto* label = p.Find<QLabel>("trainSizesLabel");
+    QCOMPARE(PlainText(label),
+             QStringLiteral("Gear train: its sizes need the worm's pitch diameter and the spur gears' module."));
+    // A worm alone, its wheel known but not its worm: the wheel clears the
+    // rail (0.3 × 28 = 8.4 mm) and the centre distance waits for the worm.
+    inputs.gearing = tovrel::plan::GearTrain{{1, 26, true}};
+    Show(p, inputs);
+    QCOMPARE(PlainText(label),
+             QStringLiteral("Gear train: axle gear 8.40 mm across: clears the rail; the rest need the worm's pitch "
+                            "diameter."));
 }
 
 TOVREL_PLANNER_TEST_MAIN(ResultsPanelTest)

@@ -120,6 +120,11 @@ ShownProblem ProblemWords(const plan::Problem& problem, const QStringList& offer
         case Kind::NotAboveLowerSpeed:
             what = TrProblem("must be above the speed at the lower level %1, %2").arg(trimmed(problem.second), speed());
             break;
+        case Kind::CountDiffers:
+            what = TrProblem("must name %1 gearboxes, one for each ratio on offer").arg(numbers.Grouped(problem.value, 0));
+            break;
+        case Kind::NameRepeated: what = TrProblem("has the name of an earlier variant"); break;
+        case Kind::EmptyName: what = TrProblem("must have a name"); break;
         case Kind::LessThanDrivers:
             what = TrProblem("must not be less than the weight on the drivers, %1 g").arg(trimmed(problem.value));
             break;

@@ -49,7 +49,7 @@ void AddTrainSizesSection(CsvDocument& document, const Plan& plan);
 // The gear search's rows, best first: "train,stages,ratio,error_percent,
 // same_ratio_trains,model_m_min,scale_mph,scale_kmh,percent_of_target,
 // nem661" and, when `sizes` (the search's) give any, the train sizes'
-// columns after "train".
+// columns after those.
 void AddSearchSection(CsvDocument& document, const SearchOutcome& outcome, const GearSizes& sizes);
 
 // What was measured on the track, a section each when there is one:

@@ -114,6 +114,17 @@ std::string End(double value, const NumberStyle& style) { return FormatGroupedTr
 
 }  // namespace
 
+bool IsGearSize(Field field) {
+    switch (field) {
+        case Field::WormModule:
+        case Field::WormPitchDiameter:
+        case Field::SpurModule:
+        case Field::RailClearance:
+        case Field::AxleDiameter: return true;
+        default: return false;
+    }
+}
+
 const FieldNames& NamesOf(Field field) {
     const auto index = static_cast<std::size_t>(field);
     if (index >= kFieldNames.size()) throw std::out_of_range("no such field");

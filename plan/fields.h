@@ -90,6 +90,10 @@ enum class Field {
     Variant,  // index: the variant, from 0
 };
 
+// Whether the field is one of the gear sizes (the worm's and spur gears'
+// modules, the worm's diameter, the rail clearance, the axle).
+bool IsGearSize(Field field);
+
 struct FieldRef {
     Field field;
     int index = -1;

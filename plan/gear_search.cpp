@@ -536,17 +536,6 @@ std::optional<Problem> CheckSet(const TeethSet& set, Field field, const Limit& m
     return std::nullopt;
 }
 
-bool IsGearSize(Field field) {
-    switch (field) {
-        case Field::WormModule:
-        case Field::WormPitchDiameter:
-        case Field::SpurModule:
-        case Field::RailClearance:
-        case Field::AxleDiameter: return true;
-        default: return false;
-    }
-}
-
 }  // namespace
 
 std::vector<int> ListTeeth(const TeethSet& set) {

@@ -15,15 +15,9 @@ QString UnitWords(std::string_view unit) {
     return QCoreApplication::translate("tovrel::plan::Limit", std::string(unit).c_str());
 }
 
-QString End(double value, const LocaleNumbers& numbers) { return numbers.GroupedTrimmed(value, 7); }
+QString End(double value, const LocaleNumbers& numbers) { return numbers.GroupedTrimmed(value, 9); }
 
 }  // namespace
-
-bool IsGearSize(plan::Field field) {
-    using plan::Field;
-    return field == Field::WormModule || field == Field::WormPitchDiameter || field == Field::SpurModule ||
-           field == Field::RailClearance || field == Field::AxleDiameter;
-}
 
 QString InputName(plan::FieldRef where, const QStringList& offerTexts) {
     if (where.field == plan::Field::Offer && where.index >= 0 && where.index < offerTexts.size()) {

@@ -15,10 +15,6 @@ struct ShownProblem {
     QString text;
 };
 
-// Whether an input is one of the sizes of the gears (modules, the worm's
-// pitch diameter, the rail clearance, the axle), which the search and the
-// train's sizes use and the chart does not.
-bool IsGearSize(plan::Field field);
 
 // An input as a sentence names it: "The top speed", "Stage 2's driver",
 // "Ratio “30”". `offerTexts` are the ratios on offer as typed, by their

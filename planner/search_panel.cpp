@@ -175,7 +175,7 @@ void SearchPanel::SetPlan(const plan::PlanInputs& inputs, const plan::Plan& plan
         // Those out of range come with the search's own problems.
         const bool coreKnows = std::any_of(plan.inputs.problems.begin(), plan.inputs.problems.end(),
                                            [&](const plan::Problem& core) { return core.where == problem.where; });
-        if (IsGearSize(problem.where.field) && !coreKnows) sizeProblems_.push_back(problem);
+        if (plan::IsGearSize(problem.where.field) && !coreKnows) sizeProblems_.push_back(problem);
     }
     // Until the user chooses, the aim is the band whenever the plan has what it needs.
     if (!aimChosen_) {

@@ -212,6 +212,19 @@ for figure in "two decimals at least" "Ctrl+C" "Ctrl+A" "tab-separated" "header"
     "only the exact ideal"; do
     expect planner_results.html "$figure"
 done
-expect planner_gears.html "12:24,w1:30"
+# Trains as built, from the motor: a worm first. The worked example's first
+# rows, and the wheel that fouls the rail (0.3 × 55 = 16.5 mm).
+for figure in "<tt>w1:26,12:20</tt>" "<tt>w2:53</tt>" "26.5&nbsp;:&nbsp;1" "16.5&nbsp;mm" "ISO&nbsp;53" \
+    "DIN&nbsp;3975"; do
+    expect planner_gears.html "$figure"
+done
+for figure in "NMRA standard for DCC" "S-9.2.2" "2.496&nbsp;s to 3.243&nbsp;s" "CV67&nbsp;=&nbsp;23" \
+    "CV94&nbsp;=&nbsp;201" "momentum"; do
+    expect planner_measure.html "$figure"
+done
+for figure in "grams-force" "900&nbsp;g" "460&nbsp;g" "54.35&nbsp;mph" "0.8&nbsp;lb per ton per degree" \
+    "self-locking"; do
+    expect planner_pulling.html "$figure"
+done
 
 finish "help files $(basename "$calculator_chm") and $(basename "$planner_chm")"

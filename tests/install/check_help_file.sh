@@ -222,6 +222,9 @@ for figure in "NMRA standard for DCC" "S-9.2.2" "2.496&nbsp;s to 3.243&nbsp;s" "
     "CV94&nbsp;=&nbsp;201" "momentum"; do
     expect planner_measure.html "$figure"
 done
+for figure in "parts.json" "green" "amber" "out of the motor's reach" "43/16" "--export-pdf"; do
+    expect planner_workbench.html "$figure"
+done
 for figure in "grams-force" "900&nbsp;g" "460&nbsp;g" "54.35&nbsp;mph" "0.8&nbsp;lb per ton per degree" \
     "self-locking"; do
     expect planner_pulling.html "$figure"

@@ -72,6 +72,8 @@ std::optional<SpeedCurve> Curve(const ResolvedInputs& inputs, const std::optiona
     return curve;
 }
 
+}  // namespace
+
 Side SideOf(Verdict verdict) {
     switch (verdict) {
         case Verdict::Slow: return Side::Below;
@@ -80,8 +82,6 @@ Side SideOf(Verdict verdict) {
     }
     return Side::Within;
 }
-
-}  // namespace
 
 std::vector<RowDecimals> ShownDecimals(const Plan& plan, SpeedUnit unit) {
     return ShownDecimals(plan.inputs, plan.rows, unit);

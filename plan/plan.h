@@ -77,6 +77,9 @@ struct RowDecimals {
     int percent;
 };
 std::vector<RowDecimals> ShownDecimals(const Plan& plan, SpeedUnit unit);
+
+// Where a verdict puts a speed against NEM 661's band, for DecimalsToShowSide.
+Side SideOf(Verdict verdict);
 // The same for rows worked out from these inputs by RatioRow.
 std::vector<RowDecimals> ShownDecimals(const ResolvedInputs& inputs, const std::vector<PlanRow>& rows, SpeedUnit unit);
 

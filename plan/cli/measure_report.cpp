@@ -7,18 +7,10 @@
 #include "plan/cli/text_table.h"
 #include "plan/nem661.h"
 #include "plan/number_text.h"
+#include "plan/plan.h"
 
 namespace tovrel::plan::cli {
 namespace {
-
-Side SideOf(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::Slow: return Side::Below;
-        case Verdict::Within: return Side::Within;
-        case Verdict::Fast: return Side::Above;
-    }
-    return Side::Within;
-}
 
 // A direction's speeds in the table, the target's unit and the per cent
 // with as many decimals as it takes never to contradict the verdict.

@@ -107,6 +107,72 @@ TEST(DesignFile, EveryDesignReadsBackAsItWasWritten) {
 }
 
 TEST(DesignFile, WrittenWithEveryKeyInOrder) {
+    // Every design ends with the inputs that have defaults, here all at theirs.
+    const std::string defaultsTail = R"json(  "speedUnit": "mph",
+  "motorAside": {
+    "topRpm": null,
+    "noLoadRpm": null,
+    "ratedVolts": null,
+    "supplyVolts": null,
+    "sharePercent": null
+  },
+  "gearSizes": {
+    "wormModule": null,
+    "wormPitchDiameterMm": null,
+    "spurModule": null,
+    "railClearanceMm": 1.0,
+    "axleMm": null
+  },
+  "measure": {
+    "forward": {
+      "runs": []
+    },
+    "reverse": {
+      "runs": []
+    },
+    "measuredAt": [],
+    "inForce": {
+      "cv5": 255.0,
+      "startLevel": 0.0,
+      "forwardTrim": 128.0,
+      "reverseTrim": 128.0,
+      "cv29": null
+    },
+    "choices": {
+      "speedTable": false,
+      "step1": null,
+      "match": null,
+      "otherCv5": 255.0
+    },
+    "timingLengthMm": null
+  },
+  "traction": {
+    "stallTorque": null,
+    "stallAmps": null,
+    "noLoadAmps": null,
+    "decoderAmps": null,
+    "gearingEfficiencyPercent": null,
+    "spurEfficiencyPercent": null,
+    "wormEfficiencyPercent": null,
+    "wormFriction": null,
+    "pressureAngleDegrees": null,
+    "driversGrams": null,
+    "locoGrams": null,
+    "adhesion": null,
+    "vehicleGrams": null,
+    "rollingResistancePercent": null,
+    "gradePercent": null,
+    "curveRadiusMm": null,
+    "pullGrams": null
+  },
+  "parts": {
+    "motor": "",
+    "gearbox": "",
+    "offers": []
+  },
+  "variants": []
+}
+)json";
     EXPECT_EQ(WriteDesignText(WorkedExampleNoLoad()), R"json({
   "format": "tovrel-plan",
   "version": 7,
@@ -133,71 +199,7 @@ TEST(DesignFile, WrittenWithEveryKeyInOrder) {
     "ratio": 40.0
   },
   "offers": [],
-  "speedUnit": "mph",
-  "motorAside": {
-    "topRpm": null,
-    "noLoadRpm": null,
-    "ratedVolts": null,
-    "supplyVolts": null,
-    "sharePercent": null
-  },
-  "gearSizes": {
-    "wormModule": null,
-    "wormPitchDiameterMm": null,
-    "spurModule": null,
-    "railClearanceMm": 1.0,
-    "axleMm": null
-  },
-  "measure": {
-    "forward": {
-      "runs": []
-    },
-    "reverse": {
-      "runs": []
-    },
-    "measuredAt": [],
-    "inForce": {
-      "cv5": 255.0,
-      "startLevel": 0.0,
-      "forwardTrim": 128.0,
-      "reverseTrim": 128.0,
-      "cv29": null
-    },
-    "choices": {
-      "speedTable": false,
-      "step1": null,
-      "match": null,
-      "otherCv5": 255.0
-    },
-    "timingLengthMm": null
-  },
-  "traction": {
-    "stallTorque": null,
-    "stallAmps": null,
-    "noLoadAmps": null,
-    "decoderAmps": null,
-    "gearingEfficiencyPercent": null,
-    "spurEfficiencyPercent": null,
-    "wormEfficiencyPercent": null,
-    "wormFriction": null,
-    "pressureAngleDegrees": null,
-    "driversGrams": null,
-    "locoGrams": null,
-    "adhesion": null,
-    "vehicleGrams": null,
-    "rollingResistancePercent": null,
-    "gradePercent": null,
-    "curveRadiusMm": null,
-    "pullGrams": null
-  },
-  "parts": {
-    "motor": "",
-    "gearbox": "",
-    "offers": []
-  },
-  "variants": []
-}
-)json");
+)json" + defaultsTail);
     EXPECT_EQ(WriteDesignText(PlanInputs{}), R"json({
   "format": "tovrel-plan",
   "version": 7,
@@ -209,71 +211,7 @@ TEST(DesignFile, WrittenWithEveryKeyInOrder) {
   "motor": null,
   "gearing": null,
   "offers": [],
-  "speedUnit": "mph",
-  "motorAside": {
-    "topRpm": null,
-    "noLoadRpm": null,
-    "ratedVolts": null,
-    "supplyVolts": null,
-    "sharePercent": null
-  },
-  "gearSizes": {
-    "wormModule": null,
-    "wormPitchDiameterMm": null,
-    "spurModule": null,
-    "railClearanceMm": 1.0,
-    "axleMm": null
-  },
-  "measure": {
-    "forward": {
-      "runs": []
-    },
-    "reverse": {
-      "runs": []
-    },
-    "measuredAt": [],
-    "inForce": {
-      "cv5": 255.0,
-      "startLevel": 0.0,
-      "forwardTrim": 128.0,
-      "reverseTrim": 128.0,
-      "cv29": null
-    },
-    "choices": {
-      "speedTable": false,
-      "step1": null,
-      "match": null,
-      "otherCv5": 255.0
-    },
-    "timingLengthMm": null
-  },
-  "traction": {
-    "stallTorque": null,
-    "stallAmps": null,
-    "noLoadAmps": null,
-    "decoderAmps": null,
-    "gearingEfficiencyPercent": null,
-    "spurEfficiencyPercent": null,
-    "wormEfficiencyPercent": null,
-    "wormFriction": null,
-    "pressureAngleDegrees": null,
-    "driversGrams": null,
-    "locoGrams": null,
-    "adhesion": null,
-    "vehicleGrams": null,
-    "rollingResistancePercent": null,
-    "gradePercent": null,
-    "curveRadiusMm": null,
-    "pullGrams": null
-  },
-  "parts": {
-    "motor": "",
-    "gearbox": "",
-    "offers": []
-  },
-  "variants": []
-}
-)json");
+)json" + defaultsTail);
 }
 
 TEST(DesignFile, SavedAndReadThroughTheFileSystem) {

@@ -16,6 +16,7 @@
 #include "fuzz_check.h"
 #include "plan/cli/report.h"
 #include "plan/csv_export.h"
+#include "plan/design_check.h"
 #include "plan/design_file.h"
 #include "plan/plan.h"
 #include "plan/resolved_inputs.h"

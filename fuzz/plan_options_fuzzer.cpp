@@ -26,6 +26,7 @@
 #include "plan/cli/search_table.h"
 #include "plan/csv_export.h"
 #include "plan/decoder.h"
+#include "plan/design_check.h"
 #include "plan/design_file.h"
 #include "plan/gear_search.h"
 #include "plan/gear_train.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan/design_file.h"
+#include "plan/design_check.h"
 
 #include <array>
 #include <cmath>

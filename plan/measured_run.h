@@ -7,7 +7,7 @@
 
 #include "calc/extended.h"
 #include "plan/inputs.h"
-#include "plan/measure_inputs.h"
+#include "plan/measurements.h"
 #include "plan/nem661.h"
 
 namespace tovrel::plan {

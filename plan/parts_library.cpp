@@ -304,7 +304,7 @@ std::vector<PartProblem> GearboxProblems(const GearboxPart& gearbox) {
     PlanInputs asDesign;
     asDesign.gearing = gearbox.gearing;
     if (gearbox.sizes) asDesign.gearSizes = *gearbox.sizes;
-    for (const Problem& problem : FindProblems(asDesign)) {
+    for (const Problem& problem : ResolveInputs(asDesign).problems) {
         problems.push_back({FieldPath(problem.where), ProblemText(problem)});
     }
     return problems;

@@ -7,11 +7,8 @@
 #include "calc/checked_arithmetic.h"
 #include "calc/drive_units.h"
 #include "plan/gear_train.h"
-#include "plan/measure_inputs.h"
 #include "plan/number_text.h"
-#include "plan/pulling.h"
 #include "plan/scales.h"
-#include "plan/variants.h"
 
 namespace tovrel::plan {
 namespace {
@@ -213,19 +210,11 @@ ResolvedInputs ResolveInputs(const PlanInputs& inputs) {
     resolver.Offers(inputs.offers, inputs.offerNames);
     resolver.Text(inputs.motorPart, kNameLength, Field::MotorPart);
     resolver.Text(inputs.gearboxPart, kNameLength, Field::GearboxPart);
-    for (const Problem& problem : VariantNameProblems(inputs)) out.problems.push_back(problem);
     for (std::size_t i = 0; i < inputs.offerNames.size(); ++i) {
         resolver.Text(inputs.offerNames[i], kNameLength, Field::OfferNames);
     }
     resolver.Sizes(inputs.gearSizes);
-    // The measurements' checks need the scale and target resolved above.
-    for (Problem& problem : CheckMeasureInputs(MeasureInputsOf(inputs, out))) out.problems.push_back(problem);
-    // The pulling inputs of their own; the design's motor, gearing and sizes
-    // that the pulling figures share are checked above.
-    for (const Problem& problem : CheckPullingInputs(PullingInputsOf(inputs, out))) out.problems.push_back(problem);
     return out;
 }
-
-std::vector<Problem> FindProblems(const PlanInputs& inputs) { return ResolveInputs(inputs).problems; }
 
 }  // namespace tovrel::plan

@@ -44,10 +44,12 @@ struct ResolvedOffer {
     std::string name;  // its gearbox's, when it is one of the builder's parts
 };
 
-// The inputs checked and brought to the units the arithmetic works in. An
-// input that is missing, out of range or needs one that is (a prototype
-// wheel needs the scale) stays empty; each one out of range adds a problem
-// naming its field, and the rest are resolved all the same.
+// The plan's inputs checked and brought to the units the arithmetic works
+// in. An input that is missing, out of range or needs one that is (a
+// prototype wheel needs the scale) stays empty; each one out of range adds a
+// problem naming its field, and the rest are resolved all the same. The
+// measurements, the pulling inputs and the variants are checked with the
+// results they give; FindProblems (plan/design_check.h) checks them all.
 struct ResolvedInputs {
     std::optional<ResolvedScale> scale;
     std::optional<double> modelWheelMm;
@@ -61,8 +63,5 @@ struct ResolvedInputs {
 };
 
 ResolvedInputs ResolveInputs(const PlanInputs& inputs);
-
-// Only the checks, for readers that refuse a design with any problem.
-std::vector<Problem> FindProblems(const PlanInputs& inputs);
 
 }  // namespace tovrel::plan

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plan/variants.h"
+#include "plan/design_check.h"
 
 #include <set>
 

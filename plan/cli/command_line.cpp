@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "plan/design_check.h"
 #include "plan/cli/command_line.h"
 
 #include <CLI/CLI.hpp>

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/design_check.h"
 #include "plan/resolved_inputs.h"
 #include "plan_fixtures.h"
 

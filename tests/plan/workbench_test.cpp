@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/design_check.h"
 #include "plan/drive_speeds.h"
 #include "plan/input_text.h"
 #include "plan/parts_library.h"

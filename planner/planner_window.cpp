@@ -17,10 +17,14 @@
 #include "plan/csv_export.h"
 #include "plan/design_file.h"
 #include "plan/files.h"
+#include "plan/measure_inputs.h"
+#include "plan/pulling.h"
 #include "planner/design_document.h"
 #include "planner/dialogs.h"
 #include "planner/inputs_panel.h"
+#include "planner/measure_panel.h"
 #include "planner/planner_application.h"
+#include "planner/pulling_panel.h"
 #include "planner/results_panel.h"
 #include "planner/search_panel.h"
 #include "planner/speed_chart.h"
@@ -61,6 +65,8 @@ PlannerWindow::PlannerWindow(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     keys(ui_->actionHelpIndex, QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
 
     connect(ui_->inputsPanel, &InputsPanel::inputsChanged, this, &PlannerWindow::Replan);
+    connect(ui_->measurePanel, &MeasurePanel::measurementsChanged, this, &PlannerWindow::Replan);
+    connect(ui_->pullingPanel, &PullingPanel::tractionChanged, this, &PlannerWindow::Replan);
     connect(ui_->searchPanel, &SearchPanel::useTrain, ui_->inputsPanel, &InputsPanel::UseTrain);
     connect(ui_->actionNew, &QAction::triggered, this, &PlannerWindow::NewDesign);
     connect(ui_->actionOpen, &QAction::triggered, this, &PlannerWindow::OpenDesign);
@@ -88,6 +94,23 @@ PlannerWindow::PlannerWindow(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
 PlannerWindow::~PlannerWindow() {
     // An open cell editor hands in its value as the widgets go: no planning then.
     disconnect(ui_->inputsPanel, nullptr, this, nullptr);
+    disconnect(ui_->measurePanel, nullptr, this, nullptr);
+    disconnect(ui_->pullingPanel, nullptr, this, nullptr);
+}
+
+plan::PlanInputs PlannerWindow::CurrentDesign() const {
+    plan::PlanInputs design = ui_->inputsPanel->Reading().inputs;
+    design.measurements = ui_->measurePanel->Measurements();
+    design.traction = ui_->pullingPanel->Traction();
+    return design;
+}
+
+std::vector<ShownProblem> PlannerWindow::AllProblems() const {
+    std::vector<ShownProblem> problems = ui_->inputsPanel->Problems();
+    for (const std::vector<ShownProblem>* more : {&ui_->measurePanel->Problems(), &ui_->pullingPanel->Problems()}) {
+        problems.insert(problems.end(), more->begin(), more->end());
+    }
+    return problems;
 }
 
 void PlannerWindow::showEvent(QShowEvent* event) {
@@ -105,7 +128,8 @@ void PlannerWindow::showEvent(QShowEvent* event) {
 
 void PlannerWindow::Replan() {
     const InputsPanel& inputs = *ui_->inputsPanel;
-    const plan::Plan plan = plan::ComputePlan(inputs.Reading().inputs);
+    const plan::PlanInputs design = CurrentDesign();
+    const plan::Plan plan = plan::ComputePlan(design);
     const plan::SpeedUnit unit = inputs.Reading().inputs.speedUnit;
     ui_->resultsPanel->ShowPlan(inputs.Reading().inputs, plan, inputs.MissingForIdeal());
     // When the chart has nothing to draw, the first problem with what it
@@ -121,13 +145,16 @@ void PlannerWindow::Replan() {
     }
     ui_->speedChart->ShowPlan(plan, unit, whyNothing);
     ui_->searchPanel->SetPlan(inputs.Reading().inputs, plan, inputs.Problems());
+    ui_->measurePanel->ShowDesign(design, plan.inputs);
+    ui_->pullingPanel->ShowDesign(design, plan.inputs);
     ShowTitle();
 }
 
 bool PlannerWindow::IsModified() const {
     // Text that is no number is no input, but it is the user's typing all the same.
     const InputsReading& reading = ui_->inputsPanel->Reading();
-    return document_->IsModified(reading.inputs) || !reading.notNumbers.empty();
+    return document_->IsModified(CurrentDesign()) || !reading.notNumbers.empty() ||
+           !ui_->measurePanel->Unreadable().empty() || !ui_->pullingPanel->Unreadable().empty();
 }
 
 void PlannerWindow::ShowTitle() {
@@ -162,6 +189,8 @@ std::optional<QString> PlannerWindow::LoadDesign(const QByteArray& path) {
         return ToQString(error.what());
     }
     ui_->inputsPanel->SetInputs(inputs);
+    ui_->measurePanel->SetMeasurements(inputs.measurements);
+    ui_->pullingPanel->SetTraction(inputs.traction);
     document_->SetFile(path, inputs);
     Replan();
     return std::nullopt;
@@ -200,6 +229,8 @@ bool PlannerWindow::MaybeSave() {
 void PlannerWindow::NewDesign() {
     if (!MaybeSave()) return;
     ui_->inputsPanel->SetInputs({});
+    ui_->measurePanel->SetMeasurements({});
+    ui_->pullingPanel->SetTraction({});
     document_->SetUntitled({});
     Replan();
     ui_->inputsPanel->FirstField()->setFocus();
@@ -232,7 +263,7 @@ bool PlannerWindow::SaveAs() {
 }
 
 bool PlannerWindow::SaveTo(const QByteArray& path) {
-    const std::vector<ShownProblem>& problems = ui_->inputsPanel->Problems();
+    const std::vector<ShownProblem> problems = AllProblems();
     if (!problems.empty()) {
         // The file must read back as it is on screen: nothing is saved while a
         // value cannot be used.
@@ -247,7 +278,7 @@ bool PlannerWindow::SaveTo(const QByteArray& path) {
                            tr("Save Anyway"))) {
         return false;
     }
-    const plan::PlanInputs& inputs = ui_->inputsPanel->Reading().inputs;
+    const plan::PlanInputs inputs = CurrentDesign();
     try {
         plan::WriteDesignFile(path.toStdString(), inputs);
     } catch (const std::exception& error) {
@@ -266,12 +297,18 @@ void PlannerWindow::ExportCsv() {
     const QString path = dialogs_->FileToSave({tr("Export the Table as CSV"), tr("CSV files (*.csv)"),
                                                QStringLiteral("csv"), document_->LastFolder(), base + ".csv"});
     if (path.isEmpty()) return;
-    // Exactly what tovrel-plan --csv prints for the same design, and after
-    // a search what --search --csv (or --near) prints: the search's section
-    // with the sizes of the plan it was ranked by.
-    const plan::PlanInputs& inputs = ui_->inputsPanel->Reading().inputs;
+    // Exactly what tovrel-plan --csv prints for the same design (with what
+    // was measured on the track and what it can pull), and after a search
+    // what --search --csv (or --near) prints: the search's section with the
+    // sizes of the plan it was ranked by.
+    const plan::PlanInputs inputs = CurrentDesign();
+    const plan::Plan plan = plan::ComputePlan(inputs);
     plan::CsvDocument document;
-    plan::AddPlanSections(document, plan::ComputePlan(inputs), inputs);
+    plan::AddPlanSections(document, plan, inputs);
+    plan::AddMeasureSections(document, plan::ComputeMeasureResults(plan::MeasureInputsOf(inputs, plan.inputs)));
+    if (plan::HasTraction(inputs.traction)) {
+        plan::AddPullingSection(document, plan::WorkOutPulling(plan::PullingInputsOf(inputs, plan.inputs)));
+    }
     if (const auto& search = ui_->searchPanel->LastSearch()) {
         plan::AddSearchSection(document, search->outcome, search->plan.inputs.gearSizes);
     }

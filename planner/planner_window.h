@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 
 #include "plan/plan.h"
 #include "planner/dialogs.h"
+#include "planner/problem_words.h"
 
 class QSessionManager;
 
@@ -52,6 +54,12 @@ class PlannerWindow : public QMainWindow {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The design as the window shows it: the inputs panel's reading, with
+    // what the track and pulling panels hold. What is planned, saved,
+    // exported and compared with the file.
+    plan::PlanInputs CurrentDesign() const;
+    // Every problem shown in the window's panels, the inputs' first.
+    std::vector<ShownProblem> AllProblems() const;
     void Replan();
     void ShowTitle();
     void ShowRecentFiles();

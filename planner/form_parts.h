@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace tovrel::planner {
+
+// What the panels of worked-out tables (what was measured on the track)
+// share: cells as shown, tables as high as their rows, marked cells.
+
+// A cell of shown text: numbers right-aligned, words left.
+QTableWidgetItem* ShownCell(const QString& text, bool number);
+// As high as its rows, so that a form that scrolls as a whole shows every
+// row; again whenever its rows change height.
+void FitToRows(QTableWidget* table);
+
+// A cell marked as a field is (an empty reason clears it).
+void MarkCell(QTableWidgetItem* cell, const QString& reason);
+
+// "a, b and c"
+QString ListInWords(const QStringList& items);
+
+}  // namespace tovrel::planner

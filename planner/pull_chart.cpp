@@ -137,8 +137,10 @@ void PullChart::ShowResults(const plan::PullingResults& results, plan::SpeedUnit
     }
     QList<QPointF> crossings;
     QStringList described;
-    const QString vehicles =
-        chart->trainVehicles ? tr("%n vehicle(s)", nullptr, static_cast<int>(*chart->trainVehicles)) : QString();
+    QString vehicles;
+    if (chart->trainVehicles) {
+        vehicles = *chart->trainVehicles == 1 ? tr("1 vehicle") : tr("%1 vehicles").arg(*chart->trainVehicles);
+    }
     const auto resistance = [&](QLineSeries* series, const std::optional<plan::ResistanceLine>& line,
                                 const QString& where) {
         ShowSeries(series, line.has_value());

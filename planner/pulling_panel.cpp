@@ -33,6 +33,10 @@ QString Needs(const std::vector<plan::PullingInput>& needs) {
     return PullingPanel::tr("needs %1").arg(list);
 }
 
+QString Vehicles(std::int64_t count) {
+    return count == 1 ? PullingPanel::tr("1 vehicle") : PullingPanel::tr("%1 vehicles").arg(count);
+}
+
 template <typename T, typename Write>
 QString Either(const plan::Outcome<T>& outcome, Write write) {
     return outcome.value ? write(*outcome.value) : Needs(outcome.needs);
@@ -194,7 +198,7 @@ void PullingPanel::ShowResults(const plan::PullingResults& results) {
         Either(results.firstLimit, [](plan::FirstLimit limit) { return ToQString(plan::FirstLimitText(limit)); }));
     ui_->noLoadResult->setText(
         Either(results.motorLine, [&](const plan::MotorLine& motor) { return speed(motor.noLoad); }));
-    if (!results.atPull.value && results.atPull.needs.empty()) {
+    if (!traction_.pullGrams) {
         ui_->atPullResult->setText(tr("Type a pull to ask about for its speed and current."));
     } else {
         ui_->atPullResult->setText(Either(results.atPull, [&](const plan::AtPull& at) {
@@ -215,7 +219,7 @@ void PullingPanel::ShowResults(const plan::PullingResults& results) {
     }));
     const auto train = [&](const plan::Outcome<plan::TrainLength>& length, plan::Route route) {
         return Either(length, [&](const plan::TrainLength& t) {
-            const QString vehicles = tr("%n vehicle(s)", nullptr, static_cast<int>(t.vehicles));
+            const QString vehicles = Vehicles(t.vehicles);
             const std::string_view note = plan::TrainLengthNote(t, route);
             return note.empty() ? vehicles : tr("%1: %2").arg(vehicles, ToQString(note));
         });
@@ -227,7 +231,7 @@ void PullingPanel::ShowResults(const plan::PullingResults& results) {
         QStringList parts;
         const auto crossing = [&](const std::optional<plan::ResistanceLine>& line, const QString& where) {
             if (!line || !chart.trainVehicles) return;
-            const QString vehicles = tr("%n vehicle(s)", nullptr, static_cast<int>(*chart.trainVehicles));
+            const QString vehicles = Vehicles(*chart.trainVehicles);
             if (!line->crossing) {
                 parts << tr("%1 on %2: too heavy to move").arg(vehicles, where);
                 return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/form_parts.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -37,6 +38,16 @@ void MarkCell(QTableWidgetItem* cell, const QString& reason) {
     cell->setData(Qt::ForegroundRole, marked ? QVariant(QColor(Qt::black)) : QVariant());
     cell->setData(Qt::ToolTipRole, marked ? QVariant(reason) : QVariant());
     cell->setData(Qt::AccessibleDescriptionRole, marked ? QVariant(reason) : QVariant());
+}
+
+void ArrangeColumns(QBoxLayout* columns, int width) {
+    const QMargins margins = columns->contentsMargins();
+    int needed = margins.left() + margins.right();
+    for (int i = 0; i < columns->count(); ++i) {
+        needed += columns->itemAt(i)->sizeHint().width() + (i > 0 ? columns->spacing() : 0);
+    }
+    const auto direction = width >= needed ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (columns->direction() != direction) columns->setDirection(direction);
 }
 
 QString ListInWords(const QStringList& items) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QBoxLayout;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -20,6 +21,10 @@ void FitToRows(QTableWidget* table);
 
 // A cell marked as a field is (an empty reason clears it).
 void MarkCell(QTableWidgetItem* cell, const QString& reason);
+
+// Columns side by side when `width` gives each the room it asks for, one
+// above the other when not, so that a narrow window cuts none off.
+void ArrangeColumns(QBoxLayout* columns, int width);
 
 // "a, b and c"
 QString ListInWords(const QStringList& items);

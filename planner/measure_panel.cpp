@@ -7,6 +7,8 @@
 #include <QButtonGroup>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "desktop/qt_text.h"
@@ -50,6 +52,15 @@ MeasurePanel::MeasurePanel(QWidget* parent)
 }
 
 MeasurePanel::~MeasurePanel() = default;
+
+void MeasurePanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The room inside the scrolling form, less its scroll bar.
+    const int room = width() - ui_->measurePanelScroll->verticalScrollBar()->sizeHint().width() -
+                     ui_->measureContentsLayout->contentsMargins().left() * 2;
+    ArrangeColumns(ui_->measureInputsLayout, room);
+    ArrangeColumns(ui_->decoderTimingLayout, room);
+}
 
 Stopwatch* MeasurePanel::TheStopwatch() const { return ui_->stopwatch; }
 

@@ -66,6 +66,7 @@ class MeasurePanel : public QWidget {
     void measurementsChanged();
 
   protected:
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -5,12 +5,16 @@
 
 #include <QComboBox>
 
+#include <QResizeEvent>
+#include <QScrollBar>
 #include "desktop/qt_text.h"
 #include "plan/number_text.h"
 #include "plan/pulling_text.h"
 #include "planner/field_marks.h"
 #include "planner/plan_words.h"
 #include "planner/pull_chart.h"
+
+#include "planner/form_parts.h"
 #include "ui_pulling_panel.h"
 
 namespace tovrel::planner {
@@ -78,6 +82,14 @@ PullingPanel::PullingPanel(QWidget* parent) : QWidget(parent), ui_(std::make_uni
 }
 
 PullingPanel::~PullingPanel() = default;
+
+void PullingPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The room inside the scrolling form, less its scroll bar.
+    const int room = width() - ui_->pullingPanelScroll->verticalScrollBar()->sizeHint().width() -
+                     ui_->pullingContentsLayout->contentsMargins().left() * 2;
+    ArrangeColumns(ui_->pullInputsLayout, room);
+}
 
 PullChart* PullingPanel::Chart() const { return ui_->pullChart; }
 

@@ -59,6 +59,9 @@ class PullingPanel : public QWidget {
   signals:
     void tractionChanged();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     struct Input {
         QLineEdit* edit;

@@ -180,6 +180,9 @@ void Retype(QLineEdit* field, const QString& text) {
 }
 
 void Click(QWidget* widget) {
+    // Laid out as the user sees it: a table that just grew has moved what
+    // lies below it.
+    for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // Scrolled into view first, as a user scrolls to what they click.
     for (QWidget* parent = widget->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
         if (auto* scroll = qobject_cast<QScrollArea*>(parent)) scroll->ensureWidgetVisible(widget);

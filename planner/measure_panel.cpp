@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "desktop/qt_text.h"
 #include "plan/measure_inputs.h"
@@ -60,6 +61,15 @@ void MeasurePanel::resizeEvent(QResizeEvent* event) {
                      ui_->measureContentsLayout->contentsMargins().left() * 2;
     ArrangeColumns(ui_->measureInputsLayout, room);
     ArrangeColumns(ui_->decoderTimingLayout, room);
+    FitTables();
+}
+
+void MeasurePanel::FitTables() {
+    // Rows of wrapped words change height as their columns widen or narrow.
+    for (QTableWidget* table : {ui_->lapsTable, ui_->speedsTable, ui_->decoderTable, ui_->timingTable}) {
+        table->resizeRowsToContents();
+        FitToRows(table);
+    }
 }
 
 Stopwatch* MeasurePanel::TheStopwatch() const { return ui_->stopwatch; }
@@ -77,6 +87,13 @@ void MeasurePanel::SetUpTables() {
         table->setWordWrap(true);
         table->setTabKeyNavigation(false);
         QObject::connect(table->verticalHeader(), &QHeaderView::sectionResized, table, [table] { FitToRows(table); });
+        // Wrapped words take fewer lines in a wider column.
+        QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table, [table] {
+            QTimer::singleShot(0, table, [table] {
+                table->resizeRowsToContents();
+                FitToRows(table);
+            });
+        });
         FitToRows(table);
     };
     setUp(ui_->lapsTable, {tr("Direction"), tr("Time"), tr("Scale speed"), tr("m/min")});
@@ -336,6 +353,8 @@ void MeasurePanel::ShowDesign(const plan::PlanInputs& design, const plan::Resolv
     ShowSpeeds(inputs, results);
     ShowTimingCard(results);
     ShowDecoder(results);
+    // Once the columns have their widths.
+    QTimer::singleShot(0, this, &MeasurePanel::FitTables);
 }
 
 void MeasurePanel::MarkProblems() {

@@ -79,6 +79,7 @@ class MeasurePanel : public QWidget {
     };
 
     void SetUpTables();
+    void FitTables();
     void ConnectEdits();
     void Changed();
     void Read();

@@ -131,7 +131,9 @@ void PullChart::ShowResults(const plan::PullingResults& results, plan::SpeedUnit
     ShowSeries(adhesion_, chart->adhesion.has_value());
     if (chart->adhesion) {
         adhesion_->replace(Points(*chart->adhesion, unit));
-        topPull = std::max(topPull, static_cast<double>((*chart->adhesion)[0].pullGrams));
+        // Above twice the grip the wheels only slip: a motor far stronger than
+        // its grip would leave the lines that matter flat along the axis.
+        topPull = std::min(topPull, 2 * static_cast<double>((*chart->adhesion)[0].pullGrams));
     } else {
         adhesion_->clear();
     }
@@ -150,6 +152,7 @@ void PullChart::ShowResults(const plan::PullingResults& results, plan::SpeedUnit
         }
         series->setName(tr("%1 on %2").arg(vehicles, where));
         series->replace(Points(line->line, unit));
+        topPull = std::max(topPull, static_cast<double>(line->line[0].pullGrams));
         if (line->crossing) {
             const QPointF crossing = Point(*line->crossing, unit);
             crossings << crossing;

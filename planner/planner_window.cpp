@@ -303,13 +303,18 @@ void PlannerWindow::ExportCsv() {
     // sizes of the plan it was ranked by.
     const plan::PlanInputs inputs = CurrentDesign();
     const plan::Plan plan = plan::ComputePlan(inputs);
+    const auto& search = ui_->searchPanel->LastSearch();
+    // The plan's sections when the design has what the plan needs, or when
+    // there is nothing else to export; a design measured on the track or
+    // with pulling inputs alone exports those, as the command line does.
+    const bool planComplete = inputs.scale && inputs.wheel && inputs.target && inputs.motor;
+    const bool measured = plan::HasMeasurements(inputs.measurements) && inputs.scale;
+    const bool pulling = plan::HasTraction(inputs.traction);
     plan::CsvDocument document;
-    plan::AddPlanSections(document, plan, inputs);
+    if (planComplete || (!search && !measured && !pulling)) plan::AddPlanSections(document, plan, inputs);
     plan::AddMeasureSections(document, plan::ComputeMeasureResults(plan::MeasureInputsOf(inputs, plan.inputs)));
-    if (plan::HasTraction(inputs.traction)) {
-        plan::AddPullingSection(document, plan::WorkOutPulling(plan::PullingInputsOf(inputs, plan.inputs)));
-    }
-    if (const auto& search = ui_->searchPanel->LastSearch()) {
+    if (pulling) plan::AddPullingSection(document, plan::WorkOutPulling(plan::PullingInputsOf(inputs, plan.inputs)));
+    if (search) {
         plan::AddSearchSection(document, search->outcome, search->plan.inputs.gearSizes);
     }
     const std::string csv = document.Text();

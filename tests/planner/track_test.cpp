@@ -8,13 +8,17 @@
 #include <chrono>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "plan/design_file.h"
@@ -107,6 +111,7 @@ class TrackTest : public QObject {
     void spaceElsewhereDoesWhatItDid();
     void badInputsAreMarkedAtTheirFields();
     void measurementsSurviveSaveAndReopen();
+    void exportHoldsWhatWasMeasuredAndPulled();
     void everyInputHasATip();
 };
 
@@ -118,14 +123,14 @@ void TrackTest::typedLapGivesItsSpeeds() {
     QCOMPARE(t.Cell("lapsTable", 0, 1), QStringLiteral("2.500 s"));
     // 1000 mm in 2.5 s is 400 mm/s, 24 m/min. At 1:87 the prototype runs
     // 400 × 87 = 34,800 mm/s = 125.28 km/h (× 3.6 ÷ 1000), and 125.28 ÷
-    // 1.609344 = 77.846… mph.
+    // 1.609344 = 77.845… mph.
     QCOMPARE(t.Cell("speedsTable", 0, 0), QStringLiteral("Forward"));
     QCOMPARE(t.Cell("speedsTable", 0, 1), QStringLiteral("1"));
     QCOMPARE(t.Cell("speedsTable", 0, 2), QStringLiteral("24.00"));
     QCOMPARE(t.Cell("speedsTable", 0, 3), QStringLiteral("400.0"));
     QCOMPARE(t.Cell("speedsTable", 0, 4), QStringLiteral("77.85"));
     QCOMPARE(t.Cell("speedsTable", 0, 5), QStringLiteral("125.28"));
-    // 77.846 ÷ 60 = 129.74 %: below the H0 limit of 130 %.
+    // 77.845 ÷ 60 = 129.74 %: below the H0 limit of 130 %.
     QCOMPARE(t.Cell("speedsTable", 0, 6), QStringLiteral("129.7"));
     QCOMPARE(t.Cell("speedsTable", 0, 7), QStringLiteral("within"));
     QCOMPARE(t.Cell("lapsTable", 0, 2), QStringLiteral("77.85"));
@@ -137,9 +142,9 @@ void TrackTest::cv5FollowsTheStartLevel() {
     Track t;
     Retype(t.p.Edit("runLengthEdit"), QStringLiteral("1000mm"));
     t.TypeLap(QStringLiteral("2.5s"));
-    // 255 × 60 ÷ 77.846 = 196.54 → 197.
+    // 255 × 60 ÷ 77.845 = 196.54 → 197.
     QCOMPARE(t.Cv(QStringLiteral("CV5")), QStringLiteral("197"));
-    // 20 + 235 × 60 ÷ 77.846 = 20 + 181.13 → 201.
+    // 20 + 235 × 60 ÷ 77.845 = 20 + 181.13 → 201.
     Retype(t.p.Edit("startLevelEdit"), QStringLiteral("20"));
     QCOMPARE(t.Cv(QStringLiteral("CV5")), QStringLiteral("201"));
 }
@@ -165,7 +170,7 @@ void TrackTest::speedTableAndCv29() {
     Click(t.p.Find<QCheckBox>("speedTableCheck"));
     QVERIFY(t.p.Find<QCheckBox>("speedTableCheck")->isChecked());
     // Step k runs at 1 + (k − 1) × 59 ÷ 27 mph; its level is 20 + 235 × that
-    // ÷ 77.846: step 1 23.02, step 2 (3.185 mph) 29.62, step 14 (29.41 mph)
+    // ÷ 77.845: step 1 23.02, step 2 (3.185 mph) 29.62, step 14 (29.41 mph)
     // 108.77, step 28 (60 mph) 201.13.
     QCOMPARE(t.Cv(QStringLiteral("CV67")), QStringLiteral("23"));
     QCOMPARE(t.Cv(QStringLiteral("CV68")), QStringLiteral("30"));
@@ -443,6 +448,43 @@ void TrackTest::measurementsSurviveSaveAndReopen() {
     p.Find<QTableWidget>("lapsTable")->setCurrentCell(2, 0);
     Click(p.Find<QPushButton>("removeLapButton"));
     QVERIFY(!p.window().isWindowModified());
+}
+
+void TrackTest::exportHoldsWhatWasMeasuredAndPulled() {
+    QTemporaryDir folder;
+    const QString design = folder.filePath(QStringLiteral("both.tovrelplan"));
+    const QString csv = folder.filePath(QStringLiteral("both.csv"));
+    Track t;
+    Retype(t.p.Edit("runLengthEdit"), QStringLiteral("1m"));
+    t.TypeLap(QStringLiteral("2.5"));
+    Retype(t.p.Edit("reverseSpeedEdit"), QStringLiteral("75mph"));
+    Retype(t.p.Edit("timingLengthEdit"), QStringLiteral("1m"));
+    t.p.Find<QTabWidget>("resultsTabs")->setCurrentWidget(t.p.Find<QWidget>("pullingPanel"));
+    Retype(t.p.Edit("driversWeightEdit"), QStringLiteral("400"));
+    Retype(t.p.Edit("vehicleWeightEdit"), QStringLiteral("100"));
+    t.p.dialogs().QueuePath(design);
+    Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);  // Save As
+    QVERIFY(QFile::exists(design));
+    t.p.dialogs().QueuePath(csv);
+    ChooseFromMenuBar(t.p.Menu("fileMenu"), t.p.Action("actionExportCsv"));
+    QTRY_VERIFY(QFile::exists(csv));
+
+    // What tovrel-plan --csv prints for the file saved, byte for byte.
+    QProcess plan;
+    plan.start(QStringLiteral(TOVREL_PLAN_PROGRAM), {design, QStringLiteral("--csv")});
+    QVERIFY(plan.waitForFinished());
+    QCOMPARE(plan.exitCode(), 0);
+    const QByteArray expected = plan.readAllStandardOutput();
+    QFile exported(csv);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(exported.readAll(), expected);
+    // With the sections of both tabs: 1000 mm in 2.5 s is 24 m/min; 400 g at
+    // μ 0.25 is 100 g of grip.
+    QVERIFY(expected.contains("\nforward,1,24.000,400.000,77.845,"));
+    QVERIFY(expected.contains("\nreverse,0,"));
+    QVERIFY(expected.contains("percent_of_target,scale_mph,scale_kmh,seconds\n"));
+    QVERIFY(expected.contains("\nquantity,value,unit\n"));
+    QVERIFY(expected.contains("\nadhesion_limit,100.000,g"));
 }
 
 void TrackTest::everyInputHasATip() {

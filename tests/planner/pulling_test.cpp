@@ -72,6 +72,8 @@ class PullingTest : public QObject {
     void stallPullAdhesionAndCurrents();
     void aLowerSupplyScalesTheMotor();
     void torqueInMilliNewtonMetres();
+    void wormFromItsSizes_data();
+    void wormFromItsSizes();
     void trainLengths_data();
     void trainLengths();
     void chartDrawsTheMotorAndTheLimits();
@@ -139,6 +141,42 @@ void PullingTest::torqueInMilliNewtonMetres() {
     Choose(t.p.Combo("torqueUnitCombo"), 0);
     t.Fill({{"stallTorqueEdit", "14.7mNm"}});
     QCOMPARE(t.Shown("stallPullResult"), QStringLiteral("899 g at the rim"));
+}
+
+void PullingTest::wormFromItsSizes_data() {
+    QTest::addColumn<int>("starts");
+    QTest::addColumn<QString>("said");
+    // Module 0.5 on a 6 mm pitch diameter: tan λ = 0.5 × starts ÷ 6. At μ
+    // 0.10 and αn 20° (cos 0.939693) the limit is atan(0.1 ÷ 0.939693) =
+    // 6.07°. One start: tan λ 0.083333, λ 4.764°, η = (0.939693 −
+    // 0.008333) ÷ (0.939693 + 1.2) = 43.5 %. Two: tan λ 0.166667, λ 9.462°,
+    // η = (0.939693 − 0.016667) ÷ (0.939693 + 0.6) = 59.9 %.
+    QTest::newRow("one start") << 1
+                               << QStringLiteral(
+                                      "lead angle 4.764°, self-locking: it will not coast or be pushed (the "
+                                      "limit is 6.07°); 43.5 % efficiency");
+    QTest::newRow("two starts") << 2
+                                << QStringLiteral(
+                                       "lead angle 9.462°, not self-locking (the limit is 6.07°); 59.9 % "
+                                       "efficiency");
+}
+
+void PullingTest::wormFromItsSizes() {
+    QFETCH(int, starts);
+    plan::PlanInputs inputs = SevenMil();
+    inputs.gearing = plan::GearTrain{{starts, 30, true}};
+    inputs.gearSizes.wormModule = 0.5;
+    inputs.gearSizes.wormPitchDiameterMm = 6;
+    Pulling t(inputs);
+    t.Fill({{"stallTorqueEdit", "150"}});
+    const QString gearing = t.Shown("gearingResult");
+    QVERIFY2(gearing.contains(QStringLiteral("Worm of stage 1: ")), qPrintable(gearing));
+    QFETCH(QString, said);
+    QVERIFY2(gearing.endsWith(said), qPrintable(gearing));
+    // A worm efficiency typed overrides the one from the sizes.
+    t.Fill({{"wormEfficiencyEdit", "50"}});
+    QVERIFY2(t.Shown("gearingResult").endsWith(QStringLiteral("50.0 % efficiency")),
+             qPrintable(t.Shown("gearingResult")));
 }
 
 void PullingTest::trainLengths_data() {

@@ -4,6 +4,8 @@
 #include <map>
 
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -72,6 +74,16 @@ PullingPanel::PullingPanel(QWidget* parent) : QWidget(parent), ui_(std::make_uni
         {ui_->curveRadiusEdit, Field::CurveRadius, &plan::Traction::curveRadiusMm, ui_->trainPullReason},
         {ui_->pullEdit, Field::Pull, &plan::Traction::pullGrams, ui_->trainPullReason},
     };
+    // The unit is read whole, however narrow the room.
+    {
+        QComboBox* unit = ui_->torqueUnitCombo;
+        QStyleOptionComboBox option;
+        option.initFrom(unit);
+        const QFontMetrics metrics(unit->font());
+        const QSize text(metrics.horizontalAdvance(unit->itemText(kMilliNewtonMetres)) + metrics.averageCharWidth(),
+                         metrics.height());
+        unit->setMinimumWidth(unit->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, unit).width());
+    }
     connect(ui_->stallTorqueEdit, &QLineEdit::textEdited, this, &PullingPanel::Changed);
     connect(ui_->torqueUnitCombo, &QComboBox::currentIndexChanged, this, &PullingPanel::Changed);
     for (const Input& input : inputs_) connect(input.edit, &QLineEdit::textEdited, this, &PullingPanel::Changed);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,6 +113,7 @@ class TrackTest : public QObject {
     void badInputsAreMarkedAtTheirFields();
     void measurementsSurviveSaveAndReopen();
     void exportHoldsWhatWasMeasuredAndPulled();
+    void decimalCommaLocale();
     void everyInputHasATip();
 };
 
@@ -485,6 +487,27 @@ void TrackTest::exportHoldsWhatWasMeasuredAndPulled() {
     QVERIFY(expected.contains("percent_of_target,scale_mph,scale_kmh,seconds\n"));
     QVERIFY(expected.contains("\nquantity,value,unit\n"));
     QVERIFY(expected.contains("\nadhesion_limit,100.000,g"));
+}
+
+void TrackTest::decimalCommaLocale() {
+    // A locale whose decimal symbol is ",": typed and shown with it, and
+    // the points of the speeds at levels still apart.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    {
+        Track t;
+        Retype(t.p.Edit("runLengthEdit"), QStringLiteral("0,5m"));
+        t.TypeLap(QStringLiteral("1,25"));
+        QCOMPARE(ForwardRuns(t.panel()), (tovrel::plan::Runs{{500, 1.25}}));
+        QCOMPARE(t.Cell("lapsTable", 0, 1), QStringLiteral("1,250 s"));
+        QCOMPARE(t.Cell("speedsTable", 0, 2), QStringLiteral("24,00"));
+        QCOMPARE(t.Cell("speedsTable", 0, 4), QStringLiteral("77,85"));
+        Retype(t.p.Edit("levelSpeedsEdit"), QStringLiteral("64:20,5mph; 128:45mph"));
+        QCOMPARE(t.panel().Measurements().measuredAt.size(), std::size_t{2});
+        QCOMPARE(t.panel().Measurements().measuredAt[0].speed.value, 20.5);
+        QVERIFY(!IsMarked(t.p.Edit("levelSpeedsEdit")));
+    }
+    QLocale::setDefault(before);
 }
 
 void TrackTest::everyInputHasATip() {

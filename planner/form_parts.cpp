@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include "desktop/qt_text.h"
 #include "planner/field_marks.h"
 
 namespace tovrel::planner {
@@ -54,6 +55,12 @@ QString ListInWords(const QStringList& items) {
     if (items.size() < 2) return items.join(QString());
     return TrForm("%1 and %2")
         .arg(QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")), items.last());
+}
+
+QString PullingInputsInWords(const std::vector<plan::PullingInput>& inputs) {
+    QStringList names;
+    for (const plan::PullingInput input : inputs) names << ToQString(plan::PullingInputName(input));
+    return ListInWords(names);
 }
 
 }  // namespace tovrel::planner

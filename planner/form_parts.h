@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <vector>
+
 #include <QString>
 #include <QStringList>
+
+#include "plan/pulling.h"
 
 class QBoxLayout;
 class QTableWidget;
@@ -28,5 +32,8 @@ void ArrangeColumns(QBoxLayout* columns, int width);
 
 // "a, b and c"
 QString ListInWords(const QStringList& items);
+// The inputs a pulling figure still needs, in the planning core's names:
+// "stall torque and weight on the drivers".
+QString PullingInputsInWords(const std::vector<plan::PullingInput>& inputs);
 
 }  // namespace tovrel::planner

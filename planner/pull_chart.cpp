@@ -11,6 +11,7 @@
 #include <QValueAxis>
 
 #include "desktop/qt_text.h"
+#include "planner/form_parts.h"
 #include "planner/plan_words.h"
 
 namespace tovrel::planner {
@@ -43,14 +44,6 @@ QPointF Point(const plan::ChartPoint& point, plan::SpeedUnit unit) {
 
 QList<QPointF> Points(const plan::ChartLine& line, plan::SpeedUnit unit) {
     return {Point(line[0], unit), Point(line[1], unit)};
-}
-
-QString Needs(const std::vector<plan::PullingInput>& needs) {
-    QStringList names;
-    for (const plan::PullingInput input : needs) names << ToQString(plan::PullingInputName(input));
-    if (names.size() < 2) return names.join(QString());
-    return PullChart::tr("%1 and %2")
-        .arg(QStringList(names.mid(0, names.size() - 1)).join(QStringLiteral(", ")), names.last());
 }
 
 }  // namespace
@@ -107,7 +100,7 @@ void PullChart::ShowResults(const plan::PullingResults& results, plan::SpeedUnit
     if (!chart) {
         const QString message = results.chart.needs.empty()
                                     ? tr("The chart needs the motor's stall torque and no-load speed.")
-                                    : tr("The chart needs %1.").arg(Needs(results.chart.needs));
+                                    : tr("The chart needs %1.").arg(PullingInputsInWords(results.chart.needs));
         this->chart()->setTitle(message);
         for (QXYSeries* series :
              {static_cast<QXYSeries*>(motor_), static_cast<QXYSeries*>(adhesion_), static_cast<QXYSeries*>(level_),

@@ -29,14 +29,7 @@ constexpr int kMilliNewtonMetres = 1;
 
 // "needs the stall torque and the weight on the drivers", in the core's names.
 QString Needs(const std::vector<plan::PullingInput>& needs) {
-    QStringList names;
-    for (const plan::PullingInput input : needs) names << ToQString(plan::PullingInputName(input));
-    const QString list =
-        names.size() < 2
-            ? names.join(QString())
-            : PullingPanel::tr("%1 and %2")
-                  .arg(QStringList(names.mid(0, names.size() - 1)).join(QStringLiteral(", ")), names.last());
-    return PullingPanel::tr("needs %1").arg(list);
+    return PullingPanel::tr("needs %1").arg(PullingInputsInWords(needs));
 }
 
 QString Vehicles(std::int64_t count) {

@@ -14,8 +14,9 @@ class QTableWidgetItem;
 
 namespace tovrel::planner {
 
-// What the panels of worked-out tables (what was measured on the track)
-// share: cells as shown, tables as high as their rows, marked cells.
+// What the On the track and Pulling tabs share: cells as shown, tables as
+// high as their rows, marked cells, columns that stack in a narrow window,
+// lists in words.
 
 // A cell of shown text: numbers right-aligned, words left.
 QTableWidgetItem* ShownCell(const QString& text, bool number);

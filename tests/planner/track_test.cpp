@@ -6,6 +6,7 @@
 // save and a reopen.
 
 #include <chrono>
+#include <cmath>
 
 #include <QCheckBox>
 #include <QDir>
@@ -107,6 +108,8 @@ class TrackTest : public QObject {
     void timingCardAndItsWindow();
     void stopwatchTimesLapsWithSpaceAndStopsWithEscape();
     void stopwatchButtonStartsAndMarksLaps();
+    void stopwatchShowsTheLapRunning();
+    void stopwatchOnTheMonotonicClock();
     void lapsGoToTheDirectionChosen();
     void removingALap();
     void spaceElsewhereDoesWhatItDid();
@@ -282,6 +285,41 @@ void TrackTest::stopwatchButtonStartsAndMarksLaps() {
     QVERIFY(!watch->Running());
     // 36 in = 914.4 mm.
     QCOMPARE(ForwardRuns(t.panel()), (tovrel::plan::Runs{{914.4, 1.75}}));
+}
+
+void TrackTest::stopwatchShowsTheLapRunning() {
+    Track t;
+    FakeClock clock;
+    Stopwatch* watch = t.panel().TheStopwatch();
+    watch->SetClock(clock.Reader());
+    QLabel* time = t.p.Label("stopwatchTime");
+    QCOMPARE(time->text(), QStringLiteral("0.000 s"));
+    Click(watch);
+    Press(Qt::Key_Space);
+    clock.now += 1234ms;
+    QTRY_COMPARE(time->text(), QStringLiteral("1.234 s"));
+    Press(Qt::Key_Space);  // a lap: the next runs from here
+    clock.now += 56ms;
+    QTRY_COMPARE(time->text(), QStringLiteral("0.056 s"));
+    QVERIFY(t.p.Label("stopwatchHint")->text().contains(QStringLiteral("Lap 2")));
+    Press(Qt::Key_Escape);
+    QCOMPARE(time->text(), QStringLiteral("0.000 s"));
+}
+
+void TrackTest::stopwatchOnTheMonotonicClock() {
+    Track t;
+    Retype(t.p.Edit("runLengthEdit"), QStringLiteral("1m"));
+    Stopwatch* watch = t.panel().TheStopwatch();
+    Click(watch);
+    Press(Qt::Key_Space);
+    QTest::qWait(120);
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Escape);
+    const tovrel::plan::Runs runs = ForwardRuns(t.panel());
+    QCOMPARE(runs.size(), std::size_t{1});
+    // At least the time waited, to the millisecond; far less than a minute.
+    QVERIFY2(runs[0].seconds >= 0.12 && runs[0].seconds < 60, qPrintable(QString::number(runs[0].seconds)));
+    QVERIFY(std::fabs(runs[0].seconds * 1000 - std::round(runs[0].seconds * 1000)) < 1e-6);
 }
 
 void TrackTest::lapsGoToTheDirectionChosen() {

@@ -21,6 +21,7 @@
 #include "planner/field_marks.h"
 #include "planner/form_parts.h"
 #include "planner/plan_words.h"
+#include "planner/results_model.h"
 #include "planner/stopwatch.h"
 #include "ui_measure_panel.h"
 
@@ -512,6 +513,11 @@ void MeasurePanel::ShowSpeeds(const plan::MeasureInputs& inputs, const plan::Mea
             lap(speed.fastestLap)};
         for (int column = 0; column < cells.size(); ++column) {
             table->setItem(row, column, ShownCell(cells[column], column != 0 && column != 7));
+        }
+        if (speed.verdict) {
+            // In the results table's colours, black on them in any theme.
+            table->item(row, 7)->setBackground(ResultsModel::VerdictColour(*speed.verdict));
+            table->item(row, 7)->setForeground(QColor(Qt::black));
         }
     }
     FitToRows(table);

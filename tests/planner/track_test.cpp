@@ -105,6 +105,7 @@ class TrackTest : public QObject {
     void cv5BeyondFullPower();
     void speedTableAndCv29();
     void trimsFromBothDirections();
+    void matchingAnotherLoco();
     void timingCardAndItsWindow();
     void stopwatchTimesLapsWithSpaceAndStopsWithEscape();
     void stopwatchButtonStartsAndMarksLaps();
@@ -207,6 +208,22 @@ void TrackTest::trimsFromBothDirections() {
     QCOMPARE(t.Cv(QStringLiteral("CV66")), QStringLiteral("121"));
     QCOMPARE(t.Cell("speedsTable", 1, 0), QStringLiteral("Reverse"));
     QCOMPARE(t.Cell("speedsTable", 1, 1), QStringLiteral("given"));
+}
+
+void TrackTest::matchingAnotherLoco() {
+    Track t;
+    // This loco the faster: 255 × 64 ÷ 70 = 233.14 → 233.
+    Retype(t.p.Edit("forwardSpeedEdit"), QStringLiteral("70mph"));
+    Retype(t.p.Edit("matchEdit"), QStringLiteral("64mph"));
+    QCOMPARE(t.Cv(QStringLiteral("CV5")), QStringLiteral("233"));
+    QCOMPARE(t.Cv(QStringLiteral("Other loco's CV5")), QStringLiteral("(absent)"));
+    // The other way round, the other loco falls to it; at its CV5 in force
+    // of 250: 250 × 64 ÷ 70 = 228.57 → 229.
+    Retype(t.p.Edit("forwardSpeedEdit"), QStringLiteral("64mph"));
+    Retype(t.p.Edit("matchEdit"), QStringLiteral("70mph"));
+    QCOMPARE(t.Cv(QStringLiteral("Other loco's CV5")), QStringLiteral("233"));
+    Retype(t.p.Edit("otherCv5Edit"), QStringLiteral("250"));
+    QCOMPARE(t.Cv(QStringLiteral("Other loco's CV5")), QStringLiteral("229"));
 }
 
 void TrackTest::timingCardAndItsWindow() {

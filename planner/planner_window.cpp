@@ -17,13 +17,19 @@
 #include "plan/csv_export.h"
 #include "plan/design_file.h"
 #include "plan/files.h"
+#include "plan/variants.h"
 #include "planner/design_document.h"
 #include "planner/dialogs.h"
+#include "planner/headroom_panel.h"
 #include "planner/inputs_panel.h"
+#include "planner/parts_dialog.h"
+#include "planner/parts_store.h"
 #include "planner/planner_application.h"
+#include "planner/problem_words.h"
 #include "planner/results_panel.h"
 #include "planner/search_panel.h"
 #include "planner/speed_chart.h"
+#include "planner/variants_panel.h"
 #include "ui_planner_window.h"
 
 namespace tovrel::planner {
@@ -39,7 +45,8 @@ PlannerWindow::PlannerWindow(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::PlannerWindow>()),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<DesktopDialogs>(this)),
-      document_(new DesignDocument(this)) {
+      document_(new DesignDocument(this)),
+      parts_(new PartsStore(this)) {
     ui_->setupUi(this);
     ui_->resultsSplitter->setStretchFactor(1, 1);
     ui_->mainSplitter->setStretchFactor(1, 1);
@@ -60,7 +67,15 @@ PlannerWindow::PlannerWindow(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     keys(ui_->actionQuit, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     keys(ui_->actionHelpIndex, QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
 
-    connect(ui_->inputsPanel, &InputsPanel::inputsChanged, this, &PlannerWindow::Replan);
+    connect(ui_->inputsPanel, &InputsPanel::inputsChanged, this, &PlannerWindow::InputsEdited);
+    connect(ui_->inputsPanel, &InputsPanel::motorPartChosen, this, &PlannerWindow::MotorPartChosen);
+    connect(parts_, &PartsStore::libraryChanged, this, [this] { ui_->inputsPanel->SetLibrary(parts_->Library()); });
+    ui_->inputsPanel->SetLibrary(parts_->Library());
+    connect(ui_->actionParts, &QAction::triggered, this, &PlannerWindow::OpenParts);
+    connect(ui_->variantsPanel, &VariantsPanel::addRequested, this, &PlannerWindow::AddVariant);
+    connect(ui_->variantsPanel, &VariantsPanel::renameRequested, this, &PlannerWindow::RenameVariant);
+    connect(ui_->variantsPanel, &VariantsPanel::removeRequested, this, &PlannerWindow::RemoveVariant);
+    connect(ui_->variantsPanel, &VariantsPanel::showRequested, this, &PlannerWindow::ShowVariant);
     connect(ui_->searchPanel, &SearchPanel::useTrain, ui_->inputsPanel, &InputsPanel::UseTrain);
     connect(ui_->actionNew, &QAction::triggered, this, &PlannerWindow::NewDesign);
     connect(ui_->actionOpen, &QAction::triggered, this, &PlannerWindow::OpenDesign);
@@ -79,7 +94,8 @@ PlannerWindow::PlannerWindow(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
         // Room for a window frame, which the window manager adds.
         resize(size().boundedTo(screen->availableGeometry().size() - QSize(16, 48)));
     }
-    document_->SetUntitled({});
+    ShowDesign({});
+    document_->SetUntitled(CurrentDesign());
     ShowRecentFiles();
     Replan();
     ui_->inputsPanel->FirstField()->setFocus();
@@ -103,11 +119,91 @@ void PlannerWindow::showEvent(QShowEvent* event) {
     ui_->resultsSplitter->setSizes({resultsHeight, total - resultsHeight});
 }
 
+plan::PlanInputs PlannerWindow::ShownDesign() const {
+    plan::PlanInputs shown = ui_->inputsPanel->Reading().inputs;
+    const plan::PlanInputs kept = workbench_.ShownInputs();
+    shown.traction = kept.traction;
+    shown.measurements = kept.measurements;
+    return shown;
+}
+
+plan::PlanInputs PlannerWindow::CurrentDesign() const { return workbench_.Design(); }
+
+void PlannerWindow::InputsEdited() {
+    workbench_.Take(ShownDesign());
+    Replan();
+}
+
+void PlannerWindow::MotorPartChosen(const plan::MotorPart& motor) {
+    // The part's torque and currents have no field in the inputs: they go
+    // into what is shown here, before the panel reports its new values.
+    plan::PlanInputs shown = ShownDesign();
+    plan::UseMotor(shown, motor);
+    workbench_.Take(shown);
+}
+
+void PlannerWindow::ShowDesign(const plan::PlanInputs& design) {
+    workbench_.SetDesign(design);
+    ui_->inputsPanel->SetInputs(workbench_.ShownInputs());
+}
+
+void PlannerWindow::ShowVariant(std::optional<std::size_t> index) {
+    workbench_.Show(index);
+    ui_->inputsPanel->SetInputs(workbench_.ShownInputs());
+    Replan();
+}
+
+void PlannerWindow::AddVariant(const QString& name) {
+    workbench_.AddVariant(name.toStdString());
+    ui_->inputsPanel->SetInputs(workbench_.ShownInputs());
+    Replan();
+}
+
+void PlannerWindow::RenameVariant(std::size_t index, const QString& name) {
+    workbench_.RenameVariant(index, name.toStdString());
+    Replan();
+}
+
+void PlannerWindow::RemoveVariant(std::size_t index) {
+    workbench_.RemoveVariant(index);
+    ui_->inputsPanel->SetInputs(workbench_.ShownInputs());
+    Replan();
+}
+
+void PlannerWindow::OpenParts() {
+    if (partsDialog_ == nullptr) {
+        partsDialog_ = new PartsDialog(*parts_, *dialogs_, this);
+    } else {
+        partsDialog_->Reload();
+    }
+    partsDialog_->show();
+    partsDialog_->raise();
+    partsDialog_->activateWindow();
+}
+
+std::optional<QString> PlannerWindow::DesignProblem() const {
+    const std::vector<ShownProblem>& problems = ui_->inputsPanel->Problems();
+    if (!problems.empty()) return problems.front().text;
+    const plan::PlanInputs design = CurrentDesign();
+    const LocaleNumbers numbers;
+    for (const plan::Problem& problem : plan::VariantNameProblems(design)) {
+        return ProblemWords(problem, {}, numbers).text;
+    }
+    if (const auto variant = plan::FirstVariantProblem(design)) {
+        return tr("Variant \u201c%1\u201d: %2")
+            .arg(ToQString(design.variants[variant->index].name), ProblemWords(variant->problem, {}, numbers).text);
+    }
+    return std::nullopt;
+}
+
 void PlannerWindow::Replan() {
     const InputsPanel& inputs = *ui_->inputsPanel;
-    const plan::Plan plan = plan::ComputePlan(inputs.Reading().inputs);
-    const plan::SpeedUnit unit = inputs.Reading().inputs.speedUnit;
-    ui_->resultsPanel->ShowPlan(inputs.Reading().inputs, plan, inputs.MissingForIdeal());
+    const plan::PlanInputs shown = ShownDesign();
+    const plan::Plan plan = plan::ComputePlan(shown);
+    const plan::SpeedUnit unit = shown.speedUnit;
+    ui_->resultsPanel->ShowPlan(shown, plan, inputs.MissingForIdeal());
+    ui_->headroomPanel->ShowPlan(shown, plan);
+    ui_->variantsPanel->ShowVariants(CurrentDesign(), workbench_.ShownVariant());
     // When the chart has nothing to draw, the first problem with what it
     // draws from is what stops it (not the loco's name, the target or the
     // sizes of the gears).
@@ -120,14 +216,14 @@ void PlannerWindow::Replan() {
         break;
     }
     ui_->speedChart->ShowPlan(plan, unit, whyNothing);
-    ui_->searchPanel->SetPlan(inputs.Reading().inputs, plan, inputs.Problems());
+    ui_->searchPanel->SetPlan(shown, plan, inputs.Problems());
     ShowTitle();
 }
 
 bool PlannerWindow::IsModified() const {
     // Text that is no number is no input, but it is the user's typing all the same.
     const InputsReading& reading = ui_->inputsPanel->Reading();
-    return document_->IsModified(reading.inputs) || !reading.notNumbers.empty();
+    return document_->IsModified(CurrentDesign()) || !reading.notNumbers.empty();
 }
 
 void PlannerWindow::ShowTitle() {
@@ -161,8 +257,8 @@ std::optional<QString> PlannerWindow::LoadDesign(const QByteArray& path) {
     } catch (const std::exception& error) {
         return ToQString(error.what());
     }
-    ui_->inputsPanel->SetInputs(inputs);
-    document_->SetFile(path, inputs);
+    ShowDesign(inputs);
+    document_->SetFile(path, CurrentDesign());
     Replan();
     return std::nullopt;
 }
@@ -199,8 +295,8 @@ bool PlannerWindow::MaybeSave() {
 
 void PlannerWindow::NewDesign() {
     if (!MaybeSave()) return;
-    ui_->inputsPanel->SetInputs({});
-    document_->SetUntitled({});
+    ShowDesign({});
+    document_->SetUntitled(CurrentDesign());
     Replan();
     ui_->inputsPanel->FirstField()->setFocus();
 }
@@ -232,12 +328,10 @@ bool PlannerWindow::SaveAs() {
 }
 
 bool PlannerWindow::SaveTo(const QByteArray& path) {
-    const std::vector<ShownProblem>& problems = ui_->inputsPanel->Problems();
-    if (!problems.empty()) {
+    if (const std::optional<QString> problem = DesignProblem()) {
         // The file must read back as it is on screen: nothing is saved while a
         // value cannot be used.
-        dialogs_->Tell(tr("\u201c%1\u201d was not saved: %2").arg(ShownFileName(path), problems.front().text),
-                       QMessageBox::Warning);
+        dialogs_->Tell(tr("\u201c%1\u201d was not saved: %2").arg(ShownFileName(path), *problem), QMessageBox::Warning);
         return false;
     }
     // A file the user made read-only is replaced only when they say so, as
@@ -247,7 +341,7 @@ bool PlannerWindow::SaveTo(const QByteArray& path) {
                            tr("Save Anyway"))) {
         return false;
     }
-    const plan::PlanInputs& inputs = ui_->inputsPanel->Reading().inputs;
+    const plan::PlanInputs inputs = CurrentDesign();
     try {
         plan::WriteDesignFile(path.toStdString(), inputs);
     } catch (const std::exception& error) {
@@ -269,7 +363,7 @@ void PlannerWindow::ExportCsv() {
     // Exactly what tovrel-plan --csv prints for the same design, and after
     // a search what --search --csv (or --near) prints: the search's section
     // with the sizes of the plan it was ranked by.
-    const plan::PlanInputs& inputs = ui_->inputsPanel->Reading().inputs;
+    const plan::PlanInputs inputs = ShownDesign();
     plan::CsvDocument document;
     plan::AddPlanSections(document, plan::ComputePlan(inputs), inputs);
     if (const auto& search = ui_->searchPanel->LastSearch()) {

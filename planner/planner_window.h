@@ -8,8 +8,10 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "plan/parts_library.h"
 #include "plan/plan.h"
 #include "planner/dialogs.h"
+#include "planner/workbench.h"
 
 class QSessionManager;
 
@@ -20,6 +22,8 @@ class PlannerWindow;
 namespace tovrel::planner {
 
 class DesignDocument;
+class PartsDialog;
+class PartsStore;
 
 // The planner's window. It joins the panels: what the inputs panel holds is
 // planned at once, and the plan goes to the results panel, the chart and
@@ -47,11 +51,32 @@ class PlannerWindow : public QMainWindow {
 
     Dialogs& dialogs() const { return *dialogs_; }
 
+    // The design as it is saved, exported and compared for unsaved changes:
+    // the design's own inputs (the inputs panel's, when they are shown) with
+    // what the panel has no field for, its variants and its parts' names.
+    plan::PlanInputs CurrentDesign() const;
+    // What the window shows and plans: the design's own inputs, or the
+    // variant shown applied to them.
+    plan::PlanInputs ShownDesign() const;
+
+    // Shows a variant of the design (by index) or the design's own inputs
+    // (none), as a click in the Variants tab does.
+    void ShowVariant(std::optional<std::size_t> index);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
+    void InputsEdited();
+    void MotorPartChosen(const plan::MotorPart& motor);
+    void ShowDesign(const plan::PlanInputs& design);
+    void AddVariant(const QString& name);
+    void RenameVariant(std::size_t index, const QString& name);
+    void RemoveVariant(std::size_t index);
+    void OpenParts();
+    // The first thing that keeps the design from being saved whole, in words.
+    std::optional<QString> DesignProblem() const;
     void Replan();
     void ShowTitle();
     void ShowRecentFiles();
@@ -71,6 +96,9 @@ class PlannerWindow : public QMainWindow {
     std::unique_ptr<Ui::PlannerWindow> ui_;
     std::unique_ptr<Dialogs> dialogs_;
     DesignDocument* document_;
+    PartsStore* parts_;
+    PartsDialog* partsDialog_ = nullptr;
+    Workbench workbench_;
     bool splitterPlaced_ = false;
 };
 

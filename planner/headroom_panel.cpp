@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "planner/headroom_panel.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "desktop/qt_text.h"
+
+namespace tovrel::planner {
+
+QString NeedsWords(const std::vector<plan::Field>& needs) {
+    using plan::Field;
+    QStringList words;
+    for (const Field field : needs) {
+        switch (field) {
+            case Field::Scale: words << HeadroomPanel::tr("a scale"); break;
+            case Field::Wheel: words << HeadroomPanel::tr("a driving wheel"); break;
+            case Field::TargetValue: words << HeadroomPanel::tr("a target speed"); break;
+            case Field::GearingRatio:
+            case Field::GearingTrain: words << HeadroomPanel::tr("the gearing"); break;
+            case Field::Motor:
+                words << HeadroomPanel::tr("the motor's no-load speed (a motor given by its top speed has none)");
+                break;
+            default: words << HeadroomPanel::tr("the marked inputs corrected"); break;
+        }
+    }
+    words.removeDuplicates();
+    if (words.size() < 2) return words.join(QString());
+    return HeadroomPanel::tr("%1 and %2").arg(QStringList(words.mid(0, words.size() - 1)).join(", "), words.last());
+}
+
+HeadroomPanel::HeadroomPanel(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    summary_ = new QLabel;
+    summary_->setObjectName(QStringLiteral("headroomSummary"));
+    summary_->setWordWrap(true);
+    needs_ = new QLabel;
+    needs_->setObjectName(QStringLiteral("headroomNeeds"));
+    needs_->setWordWrap(true);
+    table_ = new QTableWidget(0, kColumns);
+    table_->setObjectName(QStringLiteral("headroomTable"));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->setVisible(false);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setAccessibleName(tr("Motor headroom"));
+    layout->addWidget(summary_);
+    layout->addWidget(needs_);
+    layout->addWidget(table_, 1);
+    ShowPlan({}, {});
+}
+
+QString HeadroomPanel::ZoneWords(plan::HeadroomZone zone) {
+    switch (zone) {
+        case plan::HeadroomZone::Green: return tr("green: within the share you plan to use");
+        case plan::HeadroomZone::Amber: return tr("amber: above your share, within the motor's reach");
+        case plan::HeadroomZone::Red: return tr("red: out of the motor's reach");
+    }
+    return {};
+}
+
+QColor HeadroomPanel::ZoneColour(plan::HeadroomZone zone) {
+    // Light shades, so that black text reads on them and a grey print
+    // keeps the words legible.
+    switch (zone) {
+        case plan::HeadroomZone::Green: return QColor(0xc8, 0xf0, 0xc8);
+        case plan::HeadroomZone::Amber: return QColor(0xff, 0xe0, 0x99);
+        case plan::HeadroomZone::Red: return QColor(0xff, 0xb8, 0xb8);
+    }
+    return {};
+}
+
+void HeadroomPanel::ShowPlan(const plan::PlanInputs& inputs, const plan::Plan& plan) {
+    const plan::Worked<plan::MotorHeadroom> worked = plan::WorkOutHeadroom(inputs, plan);
+    const QString unit = ToQString(plan::SpeedUnitName(inputs.speedUnit));
+    table_->setHorizontalHeaderLabels(
+        {tr("% of target"), tr("Scale speed, %1").arg(unit), tr("Motor rpm"), tr("% of no-load"), tr("Zone")});
+    if (!worked.value) {
+        table_->setRowCount(0);
+        summary_->clear();
+        needs_->setText(tr("The motor headroom needs %1.").arg(NeedsWords(worked.needs)));
+        needs_->show();
+        summary_->hide();
+        return;
+    }
+    const plan::MotorHeadroom& headroom = *worked.value;
+    needs_->hide();
+    summary_->show();
+    summary_->setText(
+        tr("The motor speed each scale speed takes, against %1 rpm no-load at the supply: green up to "
+           "%2 %, amber up to 100 %, red beyond the motor's reach.")
+            .arg(numbers_.Grouped(headroom.noLoadAtSupply, 0), numbers_.GroupedTrimmed(headroom.sharePercent, 2)));
+    table_->setRowCount(static_cast<int>(headroom.rows.size()));
+    for (std::size_t i = 0; i < headroom.rows.size(); ++i) {
+        const plan::HeadroomRow& row = headroom.rows[i];
+        const QStringList cells{QString::number(row.percentOfTarget), numbers_.Fixed(row.scaleSpeed, 1),
+                                numbers_.Grouped(row.motorRpm, 0), numbers_.Fixed(row.percentOfNoLoad, 1),
+                                ZoneWords(row.zone)};
+        for (int column = 0; column < kColumns; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setTextAlignment(column == kZone ? Qt::AlignLeft | Qt::AlignVCenter
+                                                   : Qt::AlignRight | Qt::AlignVCenter);
+            if (column == kZone) {
+                item->setBackground(ZoneColour(row.zone));
+                item->setForeground(QColor(Qt::black));
+            }
+            table_->setItem(static_cast<int>(i), column, item);
+        }
+    }
+}
+
+}  // namespace tovrel::planner

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "planner/variants_panel.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "desktop/qt_text.h"
+#include "plan/variants.h"
+#include "planner/plan_words.h"
+#include "planner/results_model.h"
+
+namespace tovrel::planner {
+
+VariantsPanel::VariantsPanel(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    shownNote_ = new QLabel;
+    shownNote_->setObjectName(QStringLiteral("variantShownNote"));
+    shownNote_->setWordWrap(true);
+    shownNote_->setTextFormat(Qt::PlainText);
+    layout->addWidget(shownNote_);
+    table_ = new QTableWidget(kRows, 0);
+    table_->setObjectName(QStringLiteral("variantsTable"));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setAccessibleName(tr("The design and its variants side by side"));
+    table_->setVerticalHeaderLabels({tr("Motor at top speed, rpm"), tr("Ratio"), tr("Top scale speed"),
+                                     tr("% of target"), tr("NEM 661"), tr("Stall pull, g"), tr("Train length")});
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->setToolTip(tr("Click a column to show that variant in the whole window"));
+    layout->addWidget(table_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    name_ = new QLineEdit;
+    name_->setObjectName(QStringLiteral("variantNameEdit"));
+    name_->setAccessibleName(tr("Variant name"));
+    name_->setPlaceholderText(tr("Name, e.g. can motor, 30:1"));
+    const auto button = [this](const QString& text, const char* name) {
+        auto* made = new QPushButton(text, this);
+        made->setObjectName(QLatin1String(name));
+        return made;
+    };
+    add_ = button(tr("&Add Variant"), "addVariantButton");
+    add_->setToolTip(tr("A variant of the inputs shown now, under the name typed beside it"));
+    rename_ = button(tr("Re&name"), "renameVariantButton");
+    rename_->setToolTip(tr("Give the variant shown the name typed beside it"));
+    remove_ = button(tr("Remove Variant"), "removeVariantButton");
+    design_ = button(tr("Show the &Design"), "showDesignButton");
+    design_->setToolTip(tr("Back to the design's own inputs"));
+    buttons->addWidget(name_, 1);
+    buttons->addWidget(add_);
+    buttons->addWidget(rename_);
+    buttons->addWidget(remove_);
+    buttons->addWidget(design_);
+    layout->addLayout(buttons);
+
+    connect(add_, &QPushButton::clicked, this, [this] {
+        QString name = name_->text().trimmed();
+        if (name.isEmpty()) name = tr("Variant %1").arg(variantCount_ + 1);
+        name_->clear();
+        emit addRequested(name);
+    });
+    connect(rename_, &QPushButton::clicked, this, [this] {
+        if (shown_ && !name_->text().trimmed().isEmpty()) {
+            emit renameRequested(*shown_, name_->text().trimmed());
+            name_->clear();
+        }
+    });
+    connect(remove_, &QPushButton::clicked, this, [this] {
+        if (shown_) emit removeRequested(*shown_);
+    });
+    connect(design_, &QPushButton::clicked, this, [this] { emit showRequested(std::nullopt); });
+    connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, &VariantsPanel::ColumnClicked);
+    connect(table_, &QTableWidget::cellClicked, this, [this](int, int column) { ColumnClicked(column); });
+    ShowVariants({}, std::nullopt);
+}
+
+void VariantsPanel::ColumnClicked(int column) {
+    if (column == 0) {
+        emit showRequested(std::nullopt);
+    } else if (column > 0) {
+        emit showRequested(static_cast<std::size_t>(column - 1));
+    }
+}
+
+void VariantsPanel::ShowVariants(const plan::PlanInputs& design, std::optional<std::size_t> shown) {
+    shown_ = shown;
+    const std::vector<plan::VariantSummary> summaries = plan::CompareVariants(design);
+    variantCount_ = summaries.size() - 1;
+    table_->setColumnCount(static_cast<int>(summaries.size()));
+    const QString unit = SpeedUnitWords(design.speedUnit);
+    table_->verticalHeaderItem(kTopSpeed)->setText(tr("Top scale speed, %1").arg(unit));
+    bool anyPull = false, anyVehicles = false;
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+        const plan::VariantSummary& summary = summaries[i];
+        const int column = static_cast<int>(i);
+        const bool isShown = i == 0 ? !shown : shown && *shown + 1 == i;
+        QString header = i == 0 ? tr("Design") : ToQString(summary.name);
+        if (isShown) header = tr("\u25b6 %1 (shown)").arg(header);
+        auto* headerItem = new QTableWidgetItem(header);
+        QFont font = headerItem->font();
+        font.setBold(isShown);
+        headerItem->setFont(font);
+        table_->setHorizontalHeaderItem(column, headerItem);
+
+        const std::optional<plan::PlanRow>& row = summary.gearing;
+        const std::optional<Extended> speed =
+            row ? (design.speedUnit == plan::SpeedUnit::Mph ? row->scaleMph : row->scaleKmh) : std::nullopt;
+        QString vehicles;
+        if (summary.vehicles) {
+            vehicles = summary.vehiclesOnGrade ? tr("%1 on the grade").arg(*summary.vehicles)
+                                               : tr("%1 on the level").arg(*summary.vehicles);
+        }
+        const QString dash = QStringLiteral("\u2014");
+        const QStringList cells{summary.motorTopRpm ? numbers_.Grouped(*summary.motorTopRpm, 0) : dash,
+                                row ? numbers_.Ratio(row->ratio) : dash,
+                                speed ? numbers_.Fixed(*speed, 1) : dash,
+                                row && row->percentOfTarget ? numbers_.Fixed(*row->percentOfTarget, 1) : dash,
+                                row && row->verdict ? VerdictWords(*row->verdict) : dash,
+                                summary.stallPullGrams ? numbers_.Grouped(*summary.stallPullGrams, 0) : dash,
+                                summary.vehicles ? vehicles : dash};
+        anyPull = anyPull || summary.stallPullGrams.has_value();
+        anyVehicles = anyVehicles || summary.vehicles.has_value();
+        for (int r = 0; r < kRows; ++r) {
+            auto* item = new QTableWidgetItem(cells[r]);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (r == kVerdict && row && row->verdict) {
+                item->setBackground(ResultsModel::VerdictColour(*row->verdict));
+                item->setForeground(QColor(Qt::black));
+            }
+            if (summary.problems > 0 && r == kMotor && !summary.motorTopRpm) {
+                item->setText(tr("%n input(s) to correct", nullptr, static_cast<int>(summary.problems)));
+            }
+            table_->setItem(r, column, item);
+        }
+    }
+    // The pulling rows only where the design says what it pulls.
+    table_->setRowHidden(kStallPull, !anyPull);
+    table_->setRowHidden(kVehicles, !anyVehicles);
+    shownNote_->setText(shown && *shown < design.variants.size()
+                            ? tr("Showing the variant \u201c%1\u201d: the inputs show it, and what you change there "
+                                 "goes into it.")
+                                  .arg(ToQString(design.variants[*shown].name))
+                            : tr("Showing the design's own inputs."));
+    rename_->setEnabled(shown.has_value());
+    remove_->setEnabled(shown.has_value());
+    design_->setEnabled(shown.has_value());
+}
+
+}  // namespace tovrel::planner

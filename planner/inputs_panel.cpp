@@ -647,9 +647,13 @@ void InputsPanel::ShowWorkedOut() {
     // A train, and a ratio typed as a fraction of tooth counts, with the
     // ratio it comes to.
     const bool fraction = ui_->ratioRadio->isChecked() && plan::IsFractionRatio(ui_->ratioEdit->text().toStdString());
-    ui_->gearingInfo->setText((ui_->trainRadio->isChecked() || fraction) && resolved_.gearing
-                                  ? tr("= %1").arg(numbers_.Ratio(resolved_.gearing->ratio, kFractionDecimals))
-                                  : QString());
+    QString gearing;
+    if (resolved_.gearing && ui_->trainRadio->isChecked()) {
+        gearing = tr("= %1").arg(numbers_.Ratio(resolved_.gearing->ratio));
+    } else if (resolved_.gearing && fraction) {
+        gearing = tr("= %1").arg(numbers_.Ratio(resolved_.gearing->ratio, kFractionDecimals));
+    }
+    ui_->gearingInfo->setText(gearing);
     QStringList offers;
     const plan::PlanInputs& inputs = reading_.inputs;
     for (std::size_t i = 0; i < inputs.offers.size(); ++i) {

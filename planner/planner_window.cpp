@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSessionManager>
@@ -19,6 +20,7 @@
 #include "plan/files.h"
 #include "plan/variants.h"
 #include "planner/design_document.h"
+#include "planner/design_sheet.h"
 #include "planner/dialogs.h"
 #include "planner/headroom_panel.h"
 #include "planner/inputs_panel.h"
@@ -64,6 +66,7 @@ PlannerWindow::PlannerWindow(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     keys(ui_->actionOpen, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
     keys(ui_->actionSave, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     keys(ui_->actionSaveAs, QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    keys(ui_->actionPrint, QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P));
     keys(ui_->actionQuit, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     keys(ui_->actionHelpIndex, QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
 
@@ -82,6 +85,8 @@ PlannerWindow::PlannerWindow(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     connect(ui_->actionSave, &QAction::triggered, this, &PlannerWindow::Save);
     connect(ui_->actionSaveAs, &QAction::triggered, this, &PlannerWindow::SaveAs);
     connect(ui_->actionExportCsv, &QAction::triggered, this, &PlannerWindow::ExportCsv);
+    connect(ui_->actionExportPdf, &QAction::triggered, this, &PlannerWindow::ExportPdf);
+    connect(ui_->actionPrint, &QAction::triggered, this, &PlannerWindow::Print);
     connect(ui_->actionQuit, &QAction::triggered, this, &QWidget::close);
     connect(ui_->actionHelpIndex, &QAction::triggered, this, &PlannerWindow::OpenHelp);
     connect(ui_->actionAbout, &QAction::triggered, this, &PlannerWindow::ShowAbout);
@@ -376,6 +381,27 @@ void PlannerWindow::ExportCsv() {
         dialogs_->Tell(tr("%1: not written: %2").arg(ShownPath(QFile::encodeName(path)), ToQString(error.what())),
                        QMessageBox::Warning);
     }
+}
+
+void PlannerWindow::ExportPdf() {
+    const QFileInfo design(QFile::decodeName(document_->path()));
+    const QString base = document_->path().isEmpty() ? QDir::homePath() + QLatin1Char('/') + tr("Untitled")
+                                                     : design.path() + QLatin1Char('/') + design.completeBaseName();
+    const QString path = dialogs_->FileToSave({tr("Export the Design Sheet as PDF"), tr("PDF files (*.pdf)"),
+                                               QStringLiteral("pdf"), document_->LastFolder(), base + ".pdf"});
+    if (path.isEmpty()) return;
+    if (const auto problem = WriteDesignSheetPdf(QFile::encodeName(path), CurrentDesign())) {
+        dialogs_->Tell(*problem, QMessageBox::Warning);
+    }
+}
+
+void PlannerWindow::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(SheetPageSize());
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    printer.setDocName(ToQString(CurrentDesign().name));
+    if (!dialogs_->ChoosePrinter(printer)) return;
+    PaintDesignSheet(printer, CurrentDesign());
 }
 
 void PlannerWindow::OpenHelp() {

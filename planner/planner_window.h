@@ -90,6 +90,8 @@ class PlannerWindow : public QMainWindow {
     bool SaveAs();
     bool SaveTo(const QByteArray& path);
     void ExportCsv();
+    void ExportPdf();
+    void Print();
     void OpenHelp();
     void ShowAbout();
 

@@ -45,12 +45,12 @@ VariantsPanel::VariantsPanel(QWidget* parent) : QWidget(parent) {
         made->setObjectName(QLatin1String(name));
         return made;
     };
-    add_ = button(tr("&Add Variant"), "addVariantButton");
+    add_ = button(tr("Add Variant"), "addVariantButton");
     add_->setToolTip(tr("A variant of the inputs shown now, under the name typed beside it"));
-    rename_ = button(tr("Re&name"), "renameVariantButton");
+    rename_ = button(tr("Rename"), "renameVariantButton");
     rename_->setToolTip(tr("Give the variant shown the name typed beside it"));
     remove_ = button(tr("Remove Variant"), "removeVariantButton");
-    design_ = button(tr("Show the &Design"), "showDesignButton");
+    design_ = button(tr("Show the Design"), "showDesignButton");
     design_->setToolTip(tr("Back to the design's own inputs"));
     buttons->addWidget(name_, 1);
     buttons->addWidget(add_);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -35,7 +36,12 @@ QString ReportWithoutCurve(const std::string& report) {
     return kept.join(QStringLiteral("\n\n"));
 }
 
-QString Pre(const QString& text) { return QStringLiteral("<pre>%1</pre>").arg(text.toHtmlEscaped()); }
+// Fixed-width text as the command line lays it out, wrapped where a line is
+// longer than the page is wide.
+QString Pre(const QString& text) {
+    return QStringLiteral("<p style=\"white-space: pre-wrap; font-family: 'DejaVu Sans Mono'; font-size: 7pt\">%1</p>")
+        .arg(text.toHtmlEscaped());
+}
 
 QString SheetHtml(const plan::PlanInputs& design, const plan::Plan& plan) {
     QString html = QStringLiteral("<html><body>");
@@ -47,15 +53,17 @@ QString SheetHtml(const plan::PlanInputs& design, const plan::Plan& plan) {
     }
     plan::PlanInputs own = design;
     own.variants.clear();
-    html += Pre(ReportWithoutCurve(plan::cli::WritePlanTable(own, plan)));
-    if (!design.variants.empty()) {
-        html += QStringLiteral("<p><b>%1</b></p>").arg(QObject::tr("The design and its variants"));
-        html += Pre(ToQString(plan::cli::WriteVariantsTable(design)));
+    QString report = ReportWithoutCurve(plan::cli::WritePlanTable(own, plan));
+    // The report starts with the name, which heads the sheet already.
+    if (!design.name.empty() && report.startsWith(ToQString(plan::cli::OneLine(design.name)) + QLatin1Char('\n'))) {
+        report = report.mid(report.indexOf(QLatin1Char('\n')) + 1);
     }
+    html += Pre(report.trimmed());
+    if (!design.variants.empty()) html += Pre(ToQString(plan::cli::WriteVariantsTable(design)).trimmed());
     if (design.measurements != plan::Measurements{}) {
         const plan::MeasureInputs measure = plan::MeasureInputsOf(own, plan.inputs);
         const std::string report = plan::cli::WriteMeasureReport(measure, plan::ComputeMeasureResults(measure));
-        if (!report.empty()) html += Pre(ToQString(report));
+        if (!report.empty()) html += Pre(ToQString(report).trimmed());
     }
     return html + QStringLiteral("</body></html>");
 }
@@ -174,27 +182,27 @@ void PaintDesignSheet(QPagedPaintDevice& device, const plan::PlanInputs& design)
     const plan::Plan plan = plan::ComputePlan(own);
 
     QPainter painter(&device);
+    // Everything in the device's own units, its fonts in points on the
+    // device, so that the text's size on paper is what the points say.
     const QRectF page(0, 0, device.width(), device.height());
+    const qreal point = device.logicalDpiY() / 72.0;
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(8);
     QTextDocument document;
+    document.documentLayout()->setPaintDevice(&device);
     document.setDefaultFont(font);
     document.setDocumentMargin(0);
-    document.setDefaultStyleSheet(QStringLiteral("pre { font-family: 'DejaVu Sans Mono'; font-size: 7pt; }"));
-    // Laid out at the page's width in points, then scaled to the device.
-    const qreal scale = device.logicalDpiX() / 72.0;
-    const qreal widthPoints = page.width() / scale;
-    document.setPageSize(QSizeF(widthPoints, 1e6));
+    document.setPageSize(QSizeF(page.width(), 1e9));
     document.setHtml(SheetHtml(design, plan));
     const qreal textHeight = document.size().height();
-    const qreal chartHeight = 180;  // points
-    const qreal pageHeightPoints = page.height() / scale;
+    const qreal chartHeight = 200 * point;
     // Too long for the page: all of it smaller, so the sheet stays one page.
-    const qreal fit = std::min<qreal>(1.0, pageHeightPoints / (textHeight + chartHeight));
-    painter.scale(scale * fit, scale * fit);
+    const qreal fit = std::min<qreal>(1.0, page.height() / (textHeight + chartHeight));
+    painter.scale(fit, fit);
     document.drawContents(&painter);
-    painter.setFont(font);
-    PaintChart(painter, QRectF(0, textHeight + 8, widthPoints / fit, chartHeight - 8), design, plan);
+    painter.setFont(QFont(font, &device));
+    PaintChart(painter, QRectF(0, textHeight + 10 * point, page.width() / fit, chartHeight - 10 * point), design,
+               plan);
 }
 
 std::optional<QString> WriteDesignSheetPdf(const QByteArray& path, const plan::PlanInputs& design) {

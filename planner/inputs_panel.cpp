@@ -493,7 +493,7 @@ void InputsPanel::FillPartMenus() {
         connect(action, &QAction::triggered, this, [this, motor] { UseMotorPart(motor); });
     }
     if (library_.motors.empty()) {
-        motors->addAction(tr("No motors yet: add them with Tools > My Parts…"))->setEnabled(false);
+        motors->addAction(tr("No motors yet: add them with Workbench > My Parts…"))->setEnabled(false);
     }
     delete ui_->motorPartButton->menu();
     ui_->motorPartButton->setMenu(motors);
@@ -508,7 +508,7 @@ void InputsPanel::FillPartMenus() {
         connect(action, &QAction::triggered, this, [this, gearbox] { UseGearboxPart(gearbox); });
     }
     if (library_.gearboxes.empty()) {
-        gearboxes->addAction(tr("No gearboxes yet: add them with Tools > My Parts…"))->setEnabled(false);
+        gearboxes->addAction(tr("No gearboxes yet: add them with Workbench > My Parts…"))->setEnabled(false);
     }
     delete ui_->gearboxPartButton->menu();
     ui_->gearboxPartButton->setMenu(gearboxes);

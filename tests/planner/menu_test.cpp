@@ -61,7 +61,7 @@ void MenuTest::menusHoldTheirItemsWithTheirKeys() {
     auto* bar = p.window().menuBar();
     QStringList titles;
     for (const QAction* action : bar->actions()) titles << action->text();
-    QCOMPARE(titles, (QStringList{"&File", "T&ools", "&Help"}));
+    QCOMPARE(titles, (QStringList{"&File", "Wor&kbench", "&Help"}));
 
     struct Item {
         const char* name;

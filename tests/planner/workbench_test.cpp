@@ -51,7 +51,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 PartsDialog* OpenParts(Planner& p) {
-    ChooseFromMenuBar(p.Menu("toolsMenu"), p.Action("actionParts"));
+    ChooseFromMenuBar(p.Menu("workbenchMenu"), p.Action("actionParts"));
     auto* dialog = p.Find<PartsDialog>("partsDialog");
     if (!QTest::qWaitForWindowActive(dialog)) qFatal("the parts dialog did not become active");
     return dialog;
@@ -252,7 +252,7 @@ void WorkbenchTest::anEmptyLibrarySaysHowToAddParts() {
     dialog->close();
     p.Activate();
     const QStringList shown = PickFromButtonMenu(p.Find<QPushButton>("motorPartButton"), -1);
-    QCOMPARE(shown, QStringList{QStringLiteral("No motors yet: add them with Tools > My Parts\u2026")});
+    QCOMPARE(shown, QStringList{QStringLiteral("No motors yet: add them with Workbench > My Parts\u2026")});
     QVERIFY(!p.Find<QPushButton>("offerPartsButton")->isEnabled());
 }
 

@@ -146,6 +146,7 @@ class WorkbenchTest : public QObject {
     void aFractionRatioIsShownWithItsValue();
     void variantsSideBySideAndSwitched();
     void aVariantIsAddedFromWhatIsShown();
+    void theSheetIsExportedAndPrinted();
 
   private:
     std::unique_ptr<QTemporaryDir> data_;
@@ -495,6 +496,39 @@ void WorkbenchTest::aVariantIsAddedFromWhatIsShown() {
     QVERIFY(p.window().CurrentDesign().variants.empty());
     QCOMPARE(p.Edit("ratioEdit")->text(), QStringLiteral("40"));
     QVERIFY(!p.ShownTitle().contains(QLatin1Char('*')));
+}
+
+void WorkbenchTest::theSheetIsExportedAndPrinted() {
+    tovrel::plan::PlanInputs design = WorkedExample();
+    design.name = "Jinty 3F 0-6-0T";
+    design.variants.push_back({.name = "thirty box", .gearing = tovrel::plan::OverallRatio{30}});
+    Planner p;
+    p.Open(design);
+    const QString exported = data_->filePath(QStringLiteral("sheet.pdf"));
+    p.dialogs().QueuePath(exported);
+    ChooseFromMenuBar(p.Menu("fileMenu"), p.Action("actionExportPdf"));
+    const auto asked = p.dialogs().asked(ScriptedDialogs::Kind::FileToSave);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].file.suffix, QStringLiteral("pdf"));
+    QVERIFY(ReadAll(exported).startsWith("%PDF-"));
+    QVERIFY(p.dialogs().asked(ScriptedDialogs::Kind::Message).isEmpty());
+
+    // Printed, here to a PDF file as the print dialog can choose.
+    const QString printed = data_->filePath(QStringLiteral("printed.pdf"));
+    p.dialogs().QueuePrintToFile(printed);
+    ChooseFromMenuBar(p.Menu("fileMenu"), p.Action("actionPrint"));
+    QCOMPARE(p.dialogs().asked(ScriptedDialogs::Kind::Printer).size(), 1);
+    QVERIFY(ReadAll(printed).startsWith("%PDF-"));
+    // Cancelled, nothing is printed.
+    ChooseFromMenuBar(p.Menu("fileMenu"), p.Action("actionPrint"));
+    QCOMPARE(p.dialogs().asked(ScriptedDialogs::Kind::Printer).size(), 2);
+
+    // A place that cannot be written to: said, and no file.
+    p.dialogs().QueuePath(QStringLiteral("/proc/tovrel-none/sheet.pdf"));
+    ChooseFromMenuBar(p.Menu("fileMenu"), p.Action("actionExportPdf"));
+    const auto messages = p.dialogs().asked(ScriptedDialogs::Kind::Message);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.contains(QStringLiteral("not written")), qPrintable(messages[0].text));
 }
 
 TOVREL_PLANNER_TEST_MAIN(WorkbenchTest)

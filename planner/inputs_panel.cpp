@@ -485,33 +485,45 @@ void InputsPanel::SetLibrary(const plan::PartsLibrary& library) {
 }
 
 void InputsPanel::FillPartMenus() {
-    auto* motors = new QMenu(ui_->motorPartButton);
-    for (const plan::MotorPart& motor : library_.motors) {
-        QAction* action = motors->addAction(tr("%1  —  %2 rpm at %3 V")
-                                                .arg(ToQString(motor.name), numbers_.Grouped(motor.noLoadRpm, 0),
-                                                     numbers_.GroupedTrimmed(motor.ratedVolts, 2)));
-        connect(action, &QAction::triggered, this, [this, motor] { UseMotorPart(motor); });
+    // The menus are filled as they open: a long library costs nothing at
+    // start-up, and a menu always lists the library as it is.
+    if (ui_->motorPartButton->menu() == nullptr) {
+        auto* motors = new QMenu(ui_->motorPartButton);
+        connect(motors, &QMenu::aboutToShow, this, [this, motors] {
+            motors->clear();
+            for (const plan::MotorPart& motor : library_.motors) {
+                QAction* action =
+                    motors->addAction(tr("%1  \u2014  %2 rpm at %3 V")
+                                          .arg(ToQString(motor.name), numbers_.Grouped(motor.noLoadRpm, 0),
+                                               numbers_.GroupedTrimmed(motor.ratedVolts, 2)));
+                connect(action, &QAction::triggered, this, [this, motor] { UseMotorPart(motor); });
+            }
+            if (library_.motors.empty()) {
+                motors->addAction(tr("No motors yet: add them with Workbench > My Parts\u2026"))->setEnabled(false);
+            }
+        });
+        ui_->motorPartButton->setMenu(motors);
     }
-    if (library_.motors.empty()) {
-        motors->addAction(tr("No motors yet: add them with Workbench > My Parts…"))->setEnabled(false);
+    if (ui_->gearboxPartButton->menu() == nullptr) {
+        auto* gearboxes = new QMenu(ui_->gearboxPartButton);
+        connect(gearboxes, &QMenu::aboutToShow, this, [this, gearboxes] {
+            gearboxes->clear();
+            for (const plan::GearboxPart& gearbox : library_.gearboxes) {
+                const plan::GearingInput& gearing = gearbox.gearing;
+                const Extended ratio = std::holds_alternative<plan::OverallRatio>(gearing)
+                                           ? Extended{std::get<plan::OverallRatio>(gearing).ratio}
+                                           : plan::TrainRatio(std::get<plan::GearTrain>(gearing));
+                QAction* action =
+                    gearboxes->addAction(tr("%1  \u2014  %2").arg(ToQString(gearbox.name), numbers_.Ratio(ratio)));
+                connect(action, &QAction::triggered, this, [this, gearbox] { UseGearboxPart(gearbox); });
+            }
+            if (library_.gearboxes.empty()) {
+                gearboxes->addAction(tr("No gearboxes yet: add them with Workbench > My Parts\u2026"))
+                    ->setEnabled(false);
+            }
+        });
+        ui_->gearboxPartButton->setMenu(gearboxes);
     }
-    delete ui_->motorPartButton->menu();
-    ui_->motorPartButton->setMenu(motors);
-
-    auto* gearboxes = new QMenu(ui_->gearboxPartButton);
-    for (const plan::GearboxPart& gearbox : library_.gearboxes) {
-        const plan::GearingInput& gearing = gearbox.gearing;
-        const Extended ratio = std::holds_alternative<plan::OverallRatio>(gearing)
-                                   ? Extended{std::get<plan::OverallRatio>(gearing).ratio}
-                                   : plan::TrainRatio(std::get<plan::GearTrain>(gearing));
-        QAction* action = gearboxes->addAction(tr("%1  —  %2").arg(ToQString(gearbox.name), numbers_.Ratio(ratio)));
-        connect(action, &QAction::triggered, this, [this, gearbox] { UseGearboxPart(gearbox); });
-    }
-    if (library_.gearboxes.empty()) {
-        gearboxes->addAction(tr("No gearboxes yet: add them with Workbench > My Parts…"))->setEnabled(false);
-    }
-    delete ui_->gearboxPartButton->menu();
-    ui_->gearboxPartButton->setMenu(gearboxes);
     ui_->offerPartsButton->setEnabled(!library_.gearboxes.empty());
 }
 

@@ -22,6 +22,7 @@
 #include "plan/parts_library.h"
 #include "planner/headroom_panel.h"
 #include "planner/parts_dialog.h"
+#include "planner/parts_store.h"
 #include "planner/planner_window.h"
 #include "planner/results_model.h"
 #include "planner/variants_panel.h"
@@ -48,6 +49,11 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+}
+
+// The window reads the library on a thread of its own at start-up.
+bool PartsRead(const Planner& p) {
+    return QTest::qWaitFor([&] { return p.Find<PartsStore>("partsStore")->Ready(); });
 }
 
 PartsDialog* OpenParts(Planner& p) {
@@ -211,6 +217,7 @@ void WorkbenchTest::anEditedValueDropsThePartsName() {
     library.motors.push_back({"1624 can", 14000, 12, std::nullopt, std::nullopt, std::nullopt});
     tovrel::plan::WritePartsFile(QFile::encodeName(PartsPath()).toStdString(), library);
     Planner p;
+    QVERIFY(PartsRead(p));
     PickFromButtonMenu(p.Find<QPushButton>("motorPartButton"), 0);
     QTRY_COMPARE(p.Label("motorPartLabel")->text(), QStringLiteral("From your parts: 1624 can"));
     // The supply and the share are the design's: changing them keeps the name.
@@ -231,6 +238,7 @@ void WorkbenchTest::myGearboxesOnOfferNameEachRow() {
     library.gearboxes.push_back({"43/16 spur", tovrel::plan::GearTrain{{16, 43, false}}, std::nullopt});  // 2.6875 : 1
     tovrel::plan::WritePartsFile(QFile::encodeName(PartsPath()).toStdString(), library);
     Planner p;
+    QVERIFY(PartsRead(p));
     p.Open(WorkedExample());
     Click(p.Find<QPushButton>("offerPartsButton"));
     QCOMPARE(p.Edit("offersEdit")->text(), QStringLiteral("38, 2.6875"));

@@ -13,11 +13,13 @@
 
 #include "desktop/qt_text.h"
 #include "plan/cli/measure_report.h"
+#include "plan/cli/pulling_report.h"
 #include "plan/cli/report.h"
 #include "plan/decoder.h"
 #include "plan/files.h"
 #include "plan/measure_inputs.h"
 #include "plan/plan.h"
+#include "plan/pulling.h"
 #include "plan/resolved_inputs.h"
 #include "planner/design_document.h"
 
@@ -60,6 +62,11 @@ QString SheetHtml(const plan::PlanInputs& design, const plan::Plan& plan) {
     }
     html += Pre(report.trimmed());
     if (!design.variants.empty()) html += Pre(ToQString(plan::cli::WriteVariantsTable(design)).trimmed());
+    // What it can pull, where the design says anything of it.
+    if (design.traction != plan::Traction{}) {
+        const plan::PullingResults pulling = plan::WorkOutPulling(plan::PullingInputsOf(own, plan.inputs));
+        html += Pre(ToQString(plan::cli::WritePullingReport(pulling, design.speedUnit)).trimmed());
+    }
     if (design.measurements != plan::Measurements{}) {
         const plan::MeasureInputs measure = plan::MeasureInputsOf(own, plan.inputs);
         const std::string report = plan::cli::WriteMeasureReport(measure, plan::ComputeMeasureResults(measure));
@@ -198,10 +205,13 @@ void PaintDesignSheet(QPagedPaintDevice& device, const plan::PlanInputs& design)
     const qreal chartHeight = 200 * point;
     // Too long for the page: all of it smaller, so the sheet stays one page.
     const qreal fit = std::min<qreal>(1.0, page.height() / (textHeight + chartHeight));
+    // Laid out again as wide as the page is once made smaller: no line
+    // wraps that has room, and the text is no taller than it was.
+    document.setPageSize(QSizeF(page.width() / fit, 1e9));
     painter.scale(fit, fit);
     document.drawContents(&painter);
     painter.setFont(QFont(font, &device));
-    PaintChart(painter, QRectF(0, textHeight + 10 * point, page.width() / fit, chartHeight - 10 * point), design,
+    PaintChart(painter, QRectF(0, document.size().height() + 10 * point, page.width() / fit, chartHeight - 10 * point), design,
                plan);
 }
 

@@ -474,7 +474,7 @@ void InputsPanel::SetInputs(const plan::PlanInputs& inputs) {
     partGearing_ = inputs.gearing;
     partSizes_.reset();  // which sizes came with the gearbox is not kept
     offerNames_ = inputs.offerNames.size() == inputs.offers.size() ? inputs.offerNames : std::vector<std::string>{};
-    partOffers_ = inputs.offers;
+    partOffers_ = ReadOffers(ui_->offersEdit->text(), numbers_).ratios;  // as the field reads them back
     UpdateEnabled();
     Check();
 }

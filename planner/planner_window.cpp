@@ -74,7 +74,8 @@ PlannerWindow::PlannerWindow(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     connect(ui_->inputsPanel, &InputsPanel::motorPartChosen, this, &PlannerWindow::MotorPartChosen);
     connect(parts_, &PartsStore::libraryChanged, this, [this] { ui_->inputsPanel->SetLibrary(parts_->Library()); });
     ui_->inputsPanel->SetLibrary(parts_->Library());
-    connect(ui_->actionParts, &QAction::triggered, this, &PlannerWindow::OpenParts);
+    // Once the menu has closed, so that the dialog is what has the keyboard.
+    connect(ui_->actionParts, &QAction::triggered, this, &PlannerWindow::OpenParts, Qt::QueuedConnection);
     connect(ui_->variantsPanel, &VariantsPanel::addRequested, this, &PlannerWindow::AddVariant);
     connect(ui_->variantsPanel, &VariantsPanel::renameRequested, this, &PlannerWindow::RenameVariant);
     connect(ui_->variantsPanel, &VariantsPanel::removeRequested, this, &PlannerWindow::RemoveVariant);
@@ -181,9 +182,10 @@ void PlannerWindow::OpenParts() {
     } else {
         partsDialog_->Reload();
     }
-    partsDialog_->show();
-    partsDialog_->raise();
-    partsDialog_->activateWindow();
+    // Modal to the window, without a loop of its own: the window waits, and
+    // keeps no focus that the dialog's typing could go to.
+    partsDialog_->setWindowModality(Qt::WindowModal);
+    partsDialog_->open();
 }
 
 std::optional<QString> PlannerWindow::DesignProblem() const {

@@ -58,9 +58,20 @@ bool PartsRead(const Planner& p) {
 
 PartsDialog* OpenParts(Planner& p) {
     ChooseFromMenuBar(p.Menu("workbenchMenu"), p.Action("actionParts"));
-    auto* dialog = p.Find<PartsDialog>("partsDialog");
-    if (!QTest::qWaitForWindowActive(dialog)) qFatal("the parts dialog did not become active");
-    return dialog;
+    PartsDialog* dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = p.window().findChild<PartsDialog*>("partsDialog")) != nullptr; })) {
+        qFatal("no parts dialog");
+    }
+    // With no window manager, the closing menu may hand the keyboard back to
+    // the window after the dialog took it: the dialog is made active again,
+    // as a window manager keeps a new dialog active, until it stays so.
+    for (int tries = 0; tries < 10; ++tries) {
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog)) qFatal("the parts dialog did not become active");
+        QTest::qWait(20);
+        if (QApplication::activeWindow() == dialog) return dialog;
+    }
+    qFatal("the parts dialog did not stay active");
 }
 
 template <typename T>
@@ -142,6 +153,7 @@ class WorkbenchTest : public QObject {
     void partsMadeInTheDialogAreUsedByName();
     void anEditedValueDropsThePartsName();
     void myGearboxesOnOfferNameEachRow();
+    void aDesignOpensWithItsPartsNames();
     void anEmptyLibrarySaysHowToAddParts();
     void anImportThatClashesIsReplacedOrKept();
     void aBadPartsFileIsRefusedAndLeftAsItIs();
@@ -250,6 +262,30 @@ void WorkbenchTest::myGearboxesOnOfferNameEachRow() {
     Retype(p.Edit("offersEdit"), QStringLiteral("38, 30"));
     QVERIFY(p.ResultRow(QStringLiteral("On offer"), QStringLiteral("38.00 : 1")) >= 0);
     QVERIFY(p.window().CurrentDesign().offerNames.empty());
+}
+
+void WorkbenchTest::aDesignOpensWithItsPartsNames() {
+    // No library at all: the names are the design's labels.
+    tovrel::plan::PlanInputs design = WorkedExampleNoLoad();
+    design.motorPart = "12 V can";
+    design.gearing = tovrel::plan::GearTrain{{1, 19, true}, {10, 20, false}};
+    design.gearboxPart = "38:1 two-stage";
+    design.offers = {30, 43.0 / 7.0};
+    design.offerNames = {"30:1 box", "43:7 spur"};
+    Planner p;
+    p.Open(design);
+    QCOMPARE(p.Label("motorPartLabel")->text(), QStringLiteral("From your parts: 12 V can"));
+    QCOMPARE(p.Label("gearboxPartLabel")->text(), QStringLiteral("From your parts: 38:1 two-stage"));
+    QVERIFY(p.ResultRow(QStringLiteral("On offer: 30:1 box"), QStringLiteral("30.00 : 1")) >= 0);
+    QVERIFY(p.ResultRow(QStringLiteral("On offer: 43:7 spur"), QStringLiteral("6.14 : 1")) >= 0);
+    QVERIFY(!p.window().isWindowModified());
+    // An edit elsewhere keeps every name.
+    Retype(p.Edit("targetEdit"), QStringLiteral("50"));
+    const tovrel::plan::PlanInputs current = p.window().CurrentDesign();
+    QCOMPARE(current.motorPart, design.motorPart);
+    QCOMPARE(current.gearboxPart, design.gearboxPart);
+    QCOMPARE(current.offerNames, design.offerNames);
+    QCOMPARE(current.offers, design.offers);
 }
 
 void WorkbenchTest::anEmptyLibrarySaysHowToAddParts() {

@@ -75,8 +75,12 @@ QColor HeadroomPanel::ZoneColour(plan::HeadroomZone zone) {
 void HeadroomPanel::ShowPlan(const plan::PlanInputs& inputs, const plan::Plan& plan) {
     const plan::Worked<plan::MotorHeadroom> worked = plan::WorkOutHeadroom(inputs, plan);
     const QString unit = ToQString(plan::SpeedUnitName(inputs.speedUnit));
-    table_->setHorizontalHeaderLabels(
-        {tr("% of target"), tr("Scale speed, %1").arg(unit), tr("Motor rpm"), tr("% of no-load"), tr("Zone")});
+    const QString speedHeader = tr("Scale speed, %1").arg(unit);
+    const QTableWidgetItem* shown = table_->horizontalHeaderItem(kScaleSpeed);
+    if (shown == nullptr || shown->text() != speedHeader) {
+        table_->setHorizontalHeaderLabels(
+            {tr("% of target"), speedHeader, tr("Motor rpm"), tr("% of no-load"), tr("Zone")});
+    }
     if (!worked.value) {
         table_->setRowCount(0);
         summary_->clear();
@@ -99,14 +103,20 @@ void HeadroomPanel::ShowPlan(const plan::PlanInputs& inputs, const plan::Plan& p
                                 numbers_.Grouped(row.motorRpm, 0), numbers_.Fixed(row.percentOfNoLoad, 1),
                                 ZoneWords(row.zone)};
         for (int column = 0; column < kColumns; ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
-            item->setTextAlignment(column == kZone ? Qt::AlignLeft | Qt::AlignVCenter
-                                                   : Qt::AlignRight | Qt::AlignVCenter);
+            // Each cell's item made once: new ones would have the whole
+            // table laid out and painted again on every key.
+            QTableWidgetItem* item = table_->item(static_cast<int>(i), column);
+            if (item == nullptr) {
+                item = new QTableWidgetItem;
+                item->setTextAlignment(column == kZone ? Qt::AlignLeft | Qt::AlignVCenter
+                                                       : Qt::AlignRight | Qt::AlignVCenter);
+                table_->setItem(static_cast<int>(i), column, item);
+            }
+            item->setText(cells[column]);
             if (column == kZone) {
                 item->setBackground(ZoneColour(row.zone));
                 item->setForeground(QColor(Qt::black));
             }
-            table_->setItem(static_cast<int>(i), column, item);
         }
     }
 }

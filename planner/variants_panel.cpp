@@ -16,6 +16,21 @@
 #include "planner/results_model.h"
 
 namespace tovrel::planner {
+namespace {
+
+// The cell's item, made once: a new item each time would have the view lay
+// out and paint the whole table again on every key.
+QTableWidgetItem* Cell(QTableWidget* table, int row, int column) {
+    QTableWidgetItem* item = table->item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(row, column, item);
+    }
+    return item;
+}
+
+}  // namespace
 
 VariantsPanel::VariantsPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -102,11 +117,15 @@ void VariantsPanel::ShowVariants(const plan::PlanInputs& design, std::optional<s
         const bool isShown = i == 0 ? !shown : shown && *shown + 1 == i;
         QString header = i == 0 ? tr("Design") : ToQString(summary.name);
         if (isShown) header = tr("\u25b6 %1 (shown)").arg(header);
-        auto* headerItem = new QTableWidgetItem(header);
+        QTableWidgetItem* headerItem = table_->horizontalHeaderItem(column);
+        if (headerItem == nullptr) {
+            headerItem = new QTableWidgetItem;
+            table_->setHorizontalHeaderItem(column, headerItem);
+        }
+        headerItem->setText(header);
         QFont font = headerItem->font();
         font.setBold(isShown);
         headerItem->setFont(font);
-        table_->setHorizontalHeaderItem(column, headerItem);
 
         const std::optional<plan::PlanRow>& row = summary.gearing;
         const std::optional<Extended> speed =
@@ -127,16 +146,18 @@ void VariantsPanel::ShowVariants(const plan::PlanInputs& design, std::optional<s
         anyPull = anyPull || summary.stallPullGrams.has_value();
         anyVehicles = anyVehicles || summary.vehicles.has_value();
         for (int r = 0; r < kRows; ++r) {
-            auto* item = new QTableWidgetItem(cells[r]);
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            QTableWidgetItem* item = Cell(table_, r, column);
+            item->setText(cells[r]);
             if (r == kVerdict && row && row->verdict) {
                 item->setBackground(ResultsModel::VerdictColour(*row->verdict));
                 item->setForeground(QColor(Qt::black));
+            } else if (r == kVerdict) {
+                item->setData(Qt::BackgroundRole, QVariant());
+                item->setData(Qt::ForegroundRole, QVariant());
             }
             if (summary.problems > 0 && r == kMotor && !summary.motorTopRpm) {
                 item->setText(tr("%n input(s) to correct", nullptr, static_cast<int>(summary.problems)));
             }
-            table_->setItem(r, column, item);
         }
     }
     // The pulling rows only where the design says what it pulls.

@@ -88,6 +88,14 @@ void BM_WorkbenchKeyToAllPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkbenchKeyToAllPainted)->Unit(benchmark::kMillisecond);
 
+// The same without painting: the plan, the variants, the headroom and the
+// shafts worked out and put in the widgets.
+void BM_WorkbenchKeyToAllUpdated(benchmark::State& state) {
+    ShownWorkbench shown;
+    for (auto _ : state) shown.Key();
+}
+BENCHMARK(BM_WorkbenchKeyToAllUpdated)->Unit(benchmark::kMillisecond);
+
 // A library of 250 motors and 250 gearboxes (half of them trains).
 plan::PartsLibrary FiveHundredParts() {
     plan::PartsLibrary library;

@@ -211,8 +211,8 @@ void PaintDesignSheet(QPagedPaintDevice& device, const plan::PlanInputs& design)
     painter.scale(fit, fit);
     document.drawContents(&painter);
     painter.setFont(QFont(font, &device));
-    PaintChart(painter, QRectF(0, document.size().height() + 10 * point, page.width() / fit, chartHeight - 10 * point), design,
-               plan);
+    PaintChart(painter, QRectF(0, document.size().height() + 10 * point, page.width() / fit, chartHeight - 10 * point),
+               design, plan);
 }
 
 std::optional<QString> WriteDesignSheetPdf(const QByteArray& path, const plan::PlanInputs& design) {

@@ -165,6 +165,7 @@ class WorkbenchTest : public QObject {
     void variantsSideBySideAndSwitched();
     void aVariantIsAddedFromWhatIsShown();
     void theSheetIsExportedAndPrinted();
+    void twoVariantsOfOneNameAreNotSaved();
 
   private:
     std::unique_ptr<QTemporaryDir> data_;
@@ -573,6 +574,34 @@ void WorkbenchTest::theSheetIsExportedAndPrinted() {
     const auto messages = p.dialogs().asked(ScriptedDialogs::Kind::Message);
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].text.contains(QStringLiteral("not written")), qPrintable(messages[0].text));
+}
+
+void WorkbenchTest::twoVariantsOfOneNameAreNotSaved() {
+    Planner p;
+    p.Open(WorkedExample());
+    p.Find<QTabWidget>("resultsTabs")->setCurrentWidget(p.Find<VariantsPanel>("variantsPanel"));
+    Retype(p.Edit("variantNameEdit"), QStringLiteral("thirty"));
+    Click(p.Find<QPushButton>("addVariantButton"));
+    Retype(p.Edit("variantNameEdit"), QStringLiteral("thirty"));
+    Click(p.Find<QPushButton>("addVariantButton"));
+    QCOMPARE(p.Find<QTableWidget>("variantsTable")->columnCount(), 3);
+    const QString path = data_->filePath(QStringLiteral("twice.tovrelplan"));
+    p.dialogs().QueuePath(path);
+    ChooseFromMenuBar(p.Menu("fileMenu"), p.Action("actionSaveAs"));
+    const auto messages = p.dialogs().asked(ScriptedDialogs::Kind::Message);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.contains(QStringLiteral("has the name of an earlier variant")),
+             qPrintable(messages[0].text));
+    QVERIFY(!QFile::exists(path));
+    // Renamed, it is saved.
+    Retype(p.Edit("variantNameEdit"), QStringLiteral("thirty-two"));
+    Click(p.Find<QPushButton>("renameVariantButton"));
+    p.dialogs().QueuePath(path);
+    ChooseFromMenuBar(p.Menu("fileMenu"), p.Action("actionSaveAs"));
+    QVERIFY(QFile::exists(path));
+    const tovrel::plan::PlanInputs saved = tovrel::plan::ReadDesignFile(QFile::encodeName(path).toStdString());
+    QCOMPARE(saved.variants.size(), std::size_t{2});
+    QCOMPARE(saved.variants[1].name, std::string("thirty-two"));
 }
 
 TOVREL_PLANNER_TEST_MAIN(WorkbenchTest)

@@ -2,11 +2,9 @@
 #include "planner/headroom_panel.h"
 
 #include <QHeaderView>
-#include <QLabel>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "desktop/qt_text.h"
+#include "ui_headroom_panel.h"
 
 namespace tovrel::planner {
 
@@ -31,26 +29,14 @@ QString NeedsWords(const std::vector<plan::Field>& needs) {
     return HeadroomPanel::tr("%1 and %2").arg(QStringList(words.mid(0, words.size() - 1)).join(", "), words.last());
 }
 
-HeadroomPanel::HeadroomPanel(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    summary_ = new QLabel;
-    summary_->setObjectName(QStringLiteral("headroomSummary"));
-    summary_->setWordWrap(true);
-    needs_ = new QLabel;
-    needs_->setObjectName(QStringLiteral("headroomNeeds"));
-    needs_->setWordWrap(true);
-    table_ = new QTableWidget(0, kColumns);
-    table_->setObjectName(QStringLiteral("headroomTable"));
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->verticalHeader()->setVisible(false);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setAccessibleName(tr("Motor headroom"));
-    layout->addWidget(summary_);
-    layout->addWidget(needs_);
-    layout->addWidget(table_, 1);
+HeadroomPanel::HeadroomPanel(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::HeadroomPanel>()) {
+    ui_->setupUi(this);
+    ui_->headroomTable->setColumnCount(kColumns);
+    ui_->headroomTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ShowPlan({}, {});
 }
+
+HeadroomPanel::~HeadroomPanel() = default;
 
 QString HeadroomPanel::ZoneWords(plan::HeadroomZone zone) {
     switch (zone) {
@@ -76,27 +62,27 @@ void HeadroomPanel::ShowPlan(const plan::PlanInputs& inputs, const plan::Plan& p
     const plan::Worked<plan::MotorHeadroom> worked = plan::WorkOutHeadroom(inputs, plan);
     const QString unit = ToQString(plan::SpeedUnitName(inputs.speedUnit));
     const QString speedHeader = tr("Scale speed, %1").arg(unit);
-    const QTableWidgetItem* shown = table_->horizontalHeaderItem(kScaleSpeed);
+    const QTableWidgetItem* shown = ui_->headroomTable->horizontalHeaderItem(kScaleSpeed);
     if (shown == nullptr || shown->text() != speedHeader) {
-        table_->setHorizontalHeaderLabels(
+        ui_->headroomTable->setHorizontalHeaderLabels(
             {tr("% of target"), speedHeader, tr("Motor rpm"), tr("% of no-load"), tr("Zone")});
     }
     if (!worked.value) {
-        table_->setRowCount(0);
-        summary_->clear();
-        needs_->setText(tr("The motor headroom needs %1.").arg(NeedsWords(worked.needs)));
-        needs_->show();
-        summary_->hide();
+        ui_->headroomTable->setRowCount(0);
+        ui_->headroomSummary->clear();
+        ui_->headroomNeeds->setText(tr("The motor headroom needs %1.").arg(NeedsWords(worked.needs)));
+        ui_->headroomNeeds->show();
+        ui_->headroomSummary->hide();
         return;
     }
     const plan::MotorHeadroom& headroom = *worked.value;
-    needs_->hide();
-    summary_->show();
-    summary_->setText(
+    ui_->headroomNeeds->hide();
+    ui_->headroomSummary->show();
+    ui_->headroomSummary->setText(
         tr("The motor speed each scale speed takes, against %1 rpm no-load at the supply: green up to "
            "%2 %, amber up to 100 %, red beyond the motor's reach.")
             .arg(numbers_.Grouped(headroom.noLoadAtSupply, 0), numbers_.GroupedTrimmed(headroom.sharePercent, 2)));
-    table_->setRowCount(static_cast<int>(headroom.rows.size()));
+    ui_->headroomTable->setRowCount(static_cast<int>(headroom.rows.size()));
     for (std::size_t i = 0; i < headroom.rows.size(); ++i) {
         const plan::HeadroomRow& row = headroom.rows[i];
         const QStringList cells{QString::number(row.percentOfTarget), numbers_.Fixed(row.scaleSpeed, 1),
@@ -105,12 +91,12 @@ void HeadroomPanel::ShowPlan(const plan::PlanInputs& inputs, const plan::Plan& p
         for (int column = 0; column < kColumns; ++column) {
             // Each cell's item made once: new ones would have the whole
             // table laid out and painted again on every key.
-            QTableWidgetItem* item = table_->item(static_cast<int>(i), column);
+            QTableWidgetItem* item = ui_->headroomTable->item(static_cast<int>(i), column);
             if (item == nullptr) {
                 item = new QTableWidgetItem;
                 item->setTextAlignment(column == kZone ? Qt::AlignLeft | Qt::AlignVCenter
                                                        : Qt::AlignRight | Qt::AlignVCenter);
-                table_->setItem(static_cast<int>(i), column, item);
+                ui_->headroomTable->setItem(static_cast<int>(i), column, item);
             }
             item->setText(cells[column]);
             if (column == kZone) {

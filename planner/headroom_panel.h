@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
+
 #include <QColor>
 #include <QWidget>
 
@@ -9,8 +11,9 @@
 #include "plan/plan.h"
 #include "planner/locale_numbers.h"
 
-class QLabel;
-class QTableWidget;
+namespace Ui {
+class HeadroomPanel;
+}
 
 namespace tovrel::planner {
 
@@ -26,6 +29,7 @@ class HeadroomPanel : public QWidget {
     enum Column { kPercentOfTarget, kScaleSpeed, kMotorRpm, kPercentOfNoLoad, kZone, kColumns };
 
     explicit HeadroomPanel(QWidget* parent = nullptr);
+    ~HeadroomPanel() override;
 
     void ShowPlan(const plan::PlanInputs& inputs, const plan::Plan& plan);
 
@@ -34,10 +38,8 @@ class HeadroomPanel : public QWidget {
     static QColor ZoneColour(plan::HeadroomZone zone);
 
   private:
+    std::unique_ptr<Ui::HeadroomPanel> ui_;
     LocaleNumbers numbers_;
-    QLabel* summary_;
-    QLabel* needs_;
-    QTableWidget* table_;
 };
 
 // What a worked-out answer still needs, in words: "a scale, a driving wheel

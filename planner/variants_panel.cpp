@@ -2,18 +2,15 @@
 #include "planner/variants_panel.h"
 
 #include <QFont>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "desktop/qt_text.h"
 #include "plan/variants.h"
 #include "planner/plan_words.h"
 #include "planner/results_model.h"
+#include "ui_variants_panel.h"
 
 namespace tovrel::planner {
 namespace {
@@ -32,68 +29,36 @@ QTableWidgetItem* Cell(QTableWidget* table, int row, int column) {
 
 }  // namespace
 
-VariantsPanel::VariantsPanel(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    shownNote_ = new QLabel;
-    shownNote_->setObjectName(QStringLiteral("variantShownNote"));
-    shownNote_->setWordWrap(true);
-    shownNote_->setTextFormat(Qt::PlainText);
-    layout->addWidget(shownNote_);
-    table_ = new QTableWidget(kRows, 0);
-    table_->setObjectName(QStringLiteral("variantsTable"));
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setAccessibleName(tr("The design and its variants side by side"));
-    table_->setVerticalHeaderLabels({tr("Motor at top speed, rpm"), tr("Ratio"), tr("Top scale speed"),
-                                     tr("% of target"), tr("NEM 661"), tr("Stall pull, g"), tr("Train length")});
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->setToolTip(tr("Click a column to show that variant in the whole window"));
-    layout->addWidget(table_, 1);
+VariantsPanel::VariantsPanel(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::VariantsPanel>()) {
+    ui_->setupUi(this);
+    QTableWidget* table = ui_->variantsTable;
+    table->setRowCount(kRows);
+    table->setVerticalHeaderLabels({tr("Motor at top speed, rpm"), tr("Ratio"), tr("Top scale speed"),
+                                    tr("% of target"), tr("NEM 661"), tr("Stall pull, g"), tr("Train length")});
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-    auto* buttons = new QHBoxLayout;
-    name_ = new QLineEdit;
-    name_->setObjectName(QStringLiteral("variantNameEdit"));
-    name_->setAccessibleName(tr("Variant name"));
-    name_->setPlaceholderText(tr("Name, e.g. can motor, 30:1"));
-    const auto button = [this](const QString& text, const char* name) {
-        auto* made = new QPushButton(text, this);
-        made->setObjectName(QLatin1String(name));
-        return made;
-    };
-    add_ = button(tr("Add Variant"), "addVariantButton");
-    add_->setToolTip(tr("A variant of the inputs shown now, under the name typed beside it"));
-    rename_ = button(tr("Rename"), "renameVariantButton");
-    rename_->setToolTip(tr("Give the variant shown the name typed beside it"));
-    remove_ = button(tr("Remove Variant"), "removeVariantButton");
-    design_ = button(tr("Show the Design"), "showDesignButton");
-    design_->setToolTip(tr("Back to the design's own inputs"));
-    buttons->addWidget(name_, 1);
-    buttons->addWidget(add_);
-    buttons->addWidget(rename_);
-    buttons->addWidget(remove_);
-    buttons->addWidget(design_);
-    layout->addLayout(buttons);
-
-    connect(add_, &QPushButton::clicked, this, [this] {
-        QString name = name_->text().trimmed();
+    connect(ui_->addVariantButton, &QPushButton::clicked, this, [this] {
+        QString name = ui_->variantNameEdit->text().trimmed();
         if (name.isEmpty()) name = tr("Variant %1").arg(variantCount_ + 1);
-        name_->clear();
+        ui_->variantNameEdit->clear();
         emit addRequested(name);
     });
-    connect(rename_, &QPushButton::clicked, this, [this] {
-        if (shown_ && !name_->text().trimmed().isEmpty()) {
-            emit renameRequested(*shown_, name_->text().trimmed());
-            name_->clear();
+    connect(ui_->renameVariantButton, &QPushButton::clicked, this, [this] {
+        if (shown_ && !ui_->variantNameEdit->text().trimmed().isEmpty()) {
+            emit renameRequested(*shown_, ui_->variantNameEdit->text().trimmed());
+            ui_->variantNameEdit->clear();
         }
     });
-    connect(remove_, &QPushButton::clicked, this, [this] {
+    connect(ui_->removeVariantButton, &QPushButton::clicked, this, [this] {
         if (shown_) emit removeRequested(*shown_);
     });
-    connect(design_, &QPushButton::clicked, this, [this] { emit showRequested(std::nullopt); });
-    connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, &VariantsPanel::ColumnClicked);
-    connect(table_, &QTableWidget::cellClicked, this, [this](int, int column) { ColumnClicked(column); });
+    connect(ui_->showDesignButton, &QPushButton::clicked, this, [this] { emit showRequested(std::nullopt); });
+    connect(ui_->variantsTable->horizontalHeader(), &QHeaderView::sectionClicked, this, &VariantsPanel::ColumnClicked);
+    connect(ui_->variantsTable, &QTableWidget::cellClicked, this, [this](int, int column) { ColumnClicked(column); });
     ShowVariants({}, std::nullopt);
 }
+
+VariantsPanel::~VariantsPanel() = default;
 
 void VariantsPanel::ColumnClicked(int column) {
     if (column == 0) {
@@ -107,9 +72,9 @@ void VariantsPanel::ShowVariants(const plan::PlanInputs& design, std::optional<s
     shown_ = shown;
     const std::vector<plan::VariantSummary> summaries = plan::CompareVariants(design);
     variantCount_ = summaries.size() - 1;
-    table_->setColumnCount(static_cast<int>(summaries.size()));
+    ui_->variantsTable->setColumnCount(static_cast<int>(summaries.size()));
     const QString unit = SpeedUnitWords(design.speedUnit);
-    table_->verticalHeaderItem(kTopSpeed)->setText(tr("Top scale speed, %1").arg(unit));
+    ui_->variantsTable->verticalHeaderItem(kTopSpeed)->setText(tr("Top scale speed, %1").arg(unit));
     bool anyPull = false, anyVehicles = false;
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         const plan::VariantSummary& summary = summaries[i];
@@ -117,10 +82,10 @@ void VariantsPanel::ShowVariants(const plan::PlanInputs& design, std::optional<s
         const bool isShown = i == 0 ? !shown : shown && *shown + 1 == i;
         QString header = i == 0 ? tr("Design") : ToQString(summary.name);
         if (isShown) header = tr("\u25b6 %1 (shown)").arg(header);
-        QTableWidgetItem* headerItem = table_->horizontalHeaderItem(column);
+        QTableWidgetItem* headerItem = ui_->variantsTable->horizontalHeaderItem(column);
         if (headerItem == nullptr) {
             headerItem = new QTableWidgetItem;
-            table_->setHorizontalHeaderItem(column, headerItem);
+            ui_->variantsTable->setHorizontalHeaderItem(column, headerItem);
         }
         headerItem->setText(header);
         QFont font = headerItem->font();
@@ -146,7 +111,7 @@ void VariantsPanel::ShowVariants(const plan::PlanInputs& design, std::optional<s
         anyPull = anyPull || summary.stallPullGrams.has_value();
         anyVehicles = anyVehicles || summary.vehicles.has_value();
         for (int r = 0; r < kRows; ++r) {
-            QTableWidgetItem* item = Cell(table_, r, column);
+            QTableWidgetItem* item = Cell(ui_->variantsTable, r, column);
             item->setText(cells[r]);
             if (r == kVerdict && row && row->verdict) {
                 item->setBackground(ResultsModel::VerdictColour(*row->verdict));
@@ -161,16 +126,17 @@ void VariantsPanel::ShowVariants(const plan::PlanInputs& design, std::optional<s
         }
     }
     // The pulling rows only where the design says what it pulls.
-    table_->setRowHidden(kStallPull, !anyPull);
-    table_->setRowHidden(kVehicles, !anyVehicles);
-    shownNote_->setText(shown && *shown < design.variants.size()
-                            ? tr("Showing the variant \u201c%1\u201d: the inputs show it, and what you change there "
-                                 "goes into it.")
-                                  .arg(ToQString(design.variants[*shown].name))
-                            : tr("Showing the design's own inputs."));
-    rename_->setEnabled(shown.has_value());
-    remove_->setEnabled(shown.has_value());
-    design_->setEnabled(shown.has_value());
+    ui_->variantsTable->setRowHidden(kStallPull, !anyPull);
+    ui_->variantsTable->setRowHidden(kVehicles, !anyVehicles);
+    ui_->variantShownNote->setText(
+        shown && *shown < design.variants.size()
+            ? tr("Showing the variant \u201c%1\u201d: the inputs show it, and what you change there "
+                 "goes into it.")
+                  .arg(ToQString(design.variants[*shown].name))
+            : tr("Showing the design's own inputs."));
+    ui_->renameVariantButton->setEnabled(shown.has_value());
+    ui_->removeVariantButton->setEnabled(shown.has_value());
+    ui_->showDesignButton->setEnabled(shown.has_value());
 }
 
 }  // namespace tovrel::planner

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 #include <QWidget>
@@ -9,10 +10,9 @@
 #include "plan/inputs.h"
 #include "planner/locale_numbers.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
+namespace Ui {
+class VariantsPanel;
+}
 
 namespace tovrel::planner {
 
@@ -30,6 +30,7 @@ class VariantsPanel : public QWidget {
     enum Row { kMotor, kRatio, kTopSpeed, kPercent, kVerdict, kStallPull, kVehicles, kRows };
 
     explicit VariantsPanel(QWidget* parent = nullptr);
+    ~VariantsPanel() override;
 
     // `shown` is the variant the window shows, none for the design's own inputs.
     void ShowVariants(const plan::PlanInputs& design, std::optional<std::size_t> shown);
@@ -45,16 +46,10 @@ class VariantsPanel : public QWidget {
   private:
     void ColumnClicked(int column);
 
+    std::unique_ptr<Ui::VariantsPanel> ui_;
     LocaleNumbers numbers_;
     std::optional<std::size_t> shown_;
     std::size_t variantCount_ = 0;
-    QLabel* shownNote_;
-    QTableWidget* table_;
-    QLineEdit* name_;
-    QPushButton* add_;
-    QPushButton* rename_;
-    QPushButton* remove_;
-    QPushButton* design_;
 };
 
 }  // namespace tovrel::planner

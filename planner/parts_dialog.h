@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QDialog>
@@ -9,11 +10,9 @@
 #include "plan/parts_library.h"
 #include "planner/locale_numbers.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTableWidget;
+namespace Ui {
+class PartsDialog;
+}
 
 namespace tovrel::planner {
 
@@ -35,6 +34,7 @@ class PartsDialog : public QDialog {
 
   public:
     PartsDialog(PartsStore& store, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~PartsDialog() override;
 
     // The entries as the dialog holds them: the store's, or more when a
     // save failed.
@@ -46,7 +46,7 @@ class PartsDialog : public QDialog {
     void Reload();
 
   private:
-    void Build();
+    void Connect();
     void ShowEntries();
     void ShowChosenMotor();
     void ShowChosenGearbox();
@@ -64,36 +64,12 @@ class PartsDialog : public QDialog {
     void Commit(const plan::PartsLibrary& next);
     void ShowProblem(const QString& text);
 
+    std::unique_ptr<Ui::PartsDialog> ui_;
     PartsStore& store_;
     Dialogs& dialogs_;
     LocaleNumbers numbers_;
     plan::PartsLibrary library_;
     bool unsaved_ = false;
-
-    QTabWidget* tabs_;
-    QTableWidget* motorsTable_;
-    QTableWidget* gearboxesTable_;
-    QLineEdit* motorName_;
-    QLineEdit* noLoadRpm_;
-    QLineEdit* ratedVolts_;
-    QLineEdit* stallTorque_;
-    QLineEdit* stallAmps_;
-    QLineEdit* noLoadAmps_;
-    QPushButton* addMotor_;
-    QPushButton* changeMotor_;
-    QPushButton* removeMotor_;
-    QLineEdit* gearboxName_;
-    QLineEdit* gearing_;
-    QPushButton* addGearbox_;
-    QPushButton* changeGearbox_;
-    QPushButton* removeGearbox_;
-    QPushButton* import_;
-    QPushButton* export_;
-    QLabel* pathNote_;
-    QLabel* emptyNote_;
-    QLabel* refusalNote_;
-    QLabel* problemNote_;
-    QLabel* unsavedNote_;
 };
 
 // A gearbox's gearing as the dialog shows it: "38.00 : 1", or the train

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include "planner/planner_application.h"
@@ -52,6 +54,25 @@ bool DesktopDialogs::Confirm(const QString& text, const QString& yes) {
     box.exec();
     ReactivateOwner();
     return box.clickedButton() == accept;
+}
+
+bool DesktopDialogs::Choose(const QString& text, const QString& first, const QString& second) {
+    QMessageBox box(QMessageBox::Question, PlannerName(), text, QMessageBox::NoButton, owner_);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* firstButton = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton* secondButton = box.addButton(second, QMessageBox::RejectRole);
+    box.setDefaultButton(secondButton);
+    box.setEscapeButton(secondButton);
+    box.exec();
+    ReactivateOwner();
+    return box.clickedButton() == firstButton;
+}
+
+bool DesktopDialogs::ChoosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, owner_);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    ReactivateOwner();
+    return chosen;
 }
 
 void DesktopDialogs::Tell(const QString& text, QMessageBox::Icon icon) {

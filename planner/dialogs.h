@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace tovrel::planner {
@@ -33,6 +34,12 @@ class Dialogs {
     virtual QString FileToSave(const FileQuestion& question) = 0;
     // A question answered yes or no (no by default).
     virtual bool Confirm(const QString& text, const QString& yes) = 0;
+    // A question with two answers named for what they do ("Replace",
+    // "Keep"); the second by default, and when the user closes it.
+    virtual bool Choose(const QString& text, const QString& first, const QString& second) = 0;
+    // The printer to print on and how, set up in `printer`; false when the
+    // user cancels.
+    virtual bool ChoosePrinter(QPrinter& printer) = 0;
     // A message with one OK button; shown as written, never as rich text.
     virtual void Tell(const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon) = 0;
 };
@@ -46,6 +53,8 @@ class DesktopDialogs : public Dialogs {
     QString FileToOpen(const FileQuestion& question) override;
     QString FileToSave(const FileQuestion& question) override;
     bool Confirm(const QString& text, const QString& yes) override;
+    bool Choose(const QString& text, const QString& first, const QString& second) override;
+    bool ChoosePrinter(QPrinter& printer) override;
     void Tell(const QString& text, QMessageBox::Icon icon) override;
 
   private:

@@ -17,6 +17,8 @@
 
 #include "calc/scale_table.h"
 #include "desktop/qt_text.h"
+#include "plan/gear_train.h"
+#include "plan/input_text.h"
 #include "plan/motor_presets.h"
 #include "plan/scales.h"
 #include "planner/field_marks.h"
@@ -30,8 +32,10 @@ namespace {
 using plan::Field;
 using plan::FieldRef;
 
+// A ratio typed as a fraction is shown to as many decimals as 43/16 = 2.6875 needs.
+constexpr int kFractionDecimals = 4;
 constexpr int kCustomScaleIndex = static_cast<int>(kScales.size());
-constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::AxleDiameter) + 1;
+constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Variant) + 1;
 
 bool IsEmpty(const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); }
 
@@ -46,6 +50,15 @@ class FieldReader {
         const QString text = edit->text().trimmed();
         if (text.isEmpty()) return std::nullopt;
         const std::optional<double> value = numbers_.Read(text);
+        if (!value) notNumbers_.push_back(NotANumber({field}, text));
+        return value;
+    }
+
+    // The same for a ratio, which may be a fraction of tooth counts.
+    std::optional<double> Ratio(const QLineEdit* edit, Field field) {
+        const QString text = edit->text().trimmed();
+        if (text.isEmpty()) return std::nullopt;
+        const std::optional<double> value = numbers_.ReadRatio(text);
         if (!value) notNumbers_.push_back(NotANumber({field}, text));
         return value;
     }
@@ -83,6 +96,7 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent), ui_(std::make_uniqu
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     ConnectEdits();
+    FillPartMenus();
     SetInputs({});
 }
 
@@ -196,6 +210,7 @@ void InputsPanel::ConnectEdits() {
     connect(ui_->stageTable, &StageTable::trainEdited, this, &InputsPanel::Changed);
     connect(ui_->addStageButton, &QPushButton::clicked, ui_->stageTable, &StageTable::AddStage);
     connect(ui_->removeStageButton, &QPushButton::clicked, ui_->stageTable, &StageTable::RemoveChosenStage);
+    connect(ui_->offerPartsButton, &QPushButton::clicked, this, &InputsPanel::OfferGearboxParts);
 }
 
 void InputsPanel::UpdateEnabled() {
@@ -232,6 +247,12 @@ void InputsPanel::Changed() {
 
 void InputsPanel::Check() {
     reading_ = ReadFields();
+    // A name that no longer holds for its values is gone for good: typing a
+    // value back does not make the design that part again.
+    if (reading_.inputs.motorPart.empty()) motorPart_.clear();
+    if (reading_.inputs.gearboxPart.empty()) gearboxPart_.clear();
+    if (reading_.inputs.offerNames.empty()) offerNames_.clear();
+    ShowPartLabels();
     resolved_ = plan::ResolveInputs(reading_.inputs);
     problems_ = reading_.notNumbers;
     for (const plan::Problem& problem : resolved_.problems) {
@@ -306,7 +327,7 @@ InputsReading InputsPanel::ReadFields() const {
     }
 
     if (ui_->ratioRadio->isChecked()) {
-        if (const auto ratio = read.Number(ui_->ratioEdit, Field::GearingRatio)) {
+        if (const auto ratio = read.Ratio(ui_->ratioEdit, Field::GearingRatio)) {
             inputs.gearing = plan::OverallRatio{*ratio};
         }
     } else if (ui_->trainRadio->isChecked() && ui_->stageTable->rowCount() > 0) {
@@ -327,7 +348,31 @@ InputsReading InputsPanel::ReadFields() const {
     sizes.axleMm = read.Number(ui_->axleEdit, Field::AxleDiameter);
 
     inputs.speedUnit = static_cast<plan::SpeedUnit>(ui_->speedUnitCombo->currentIndex());
+    KeepPartLabels(inputs);
     return reading;
+}
+
+namespace {
+
+// A motor's values as a part gives them: its no-load speed and rated
+// voltage (the supply and the share used are the design's).
+bool SameMotorPart(const plan::MotorInput& now, const plan::MotorInput& given) {
+    const auto* nowNoLoad = std::get_if<plan::NoLoadMotor>(&now);
+    const auto* givenNoLoad = std::get_if<plan::NoLoadMotor>(&given);
+    if (nowNoLoad == nullptr || givenNoLoad == nullptr) return now == given;
+    return nowNoLoad->noLoadRpm == givenNoLoad->noLoadRpm && nowNoLoad->ratedVolts == givenNoLoad->ratedVolts;
+}
+
+}  // namespace
+
+void InputsPanel::KeepPartLabels(plan::PlanInputs& inputs) const {
+    if (!motorPart_.empty() && inputs.motor && partMotor_ && SameMotorPart(*inputs.motor, *partMotor_)) {
+        inputs.motorPart = motorPart_;
+    }
+    if (!gearboxPart_.empty() && inputs.gearing == partGearing_ && (!partSizes_ || inputs.gearSizes == *partSizes_)) {
+        inputs.gearboxPart = gearboxPart_;
+    }
+    if (!offerNames_.empty() && inputs.offers == partOffers_) inputs.offerNames = offerNames_;
 }
 
 void InputsPanel::SetInputs(const plan::PlanInputs& inputs) {
@@ -421,8 +466,137 @@ void InputsPanel::SetInputs(const plan::PlanInputs& inputs) {
     ui_->railClearanceEdit->setText(numbers_.Editable(sizes.railClearanceMm));
     show(ui_->axleEdit, sizes.axleMm);
     ui_->speedUnitCombo->setCurrentIndex(static_cast<int>(inputs.speedUnit));
+
+    // A design keeps the parts' names as labels of the values it holds.
+    motorPart_ = inputs.motor ? inputs.motorPart : std::string();
+    partMotor_ = inputs.motor;
+    gearboxPart_ = inputs.gearing ? inputs.gearboxPart : std::string();
+    partGearing_ = inputs.gearing;
+    partSizes_.reset();  // which sizes came with the gearbox is not kept
+    offerNames_ = inputs.offerNames.size() == inputs.offers.size() ? inputs.offerNames : std::vector<std::string>{};
+    partOffers_ = ReadOffers(ui_->offersEdit->text(), numbers_).ratios;  // as the field reads them back
     UpdateEnabled();
     Check();
+}
+
+void InputsPanel::SetLibrary(const plan::PartsLibrary& library) {
+    library_ = library;
+    FillPartMenus();
+}
+
+void InputsPanel::FillPartMenus() {
+    // The menus are filled as they open: a long library costs nothing at
+    // start-up, and a menu always lists the library as it is.
+    if (ui_->motorPartButton->menu() == nullptr) {
+        auto* motors = new QMenu(ui_->motorPartButton);
+        connect(motors, &QMenu::aboutToShow, this, [this, motors] {
+            motors->clear();
+            for (const plan::MotorPart& motor : library_.motors) {
+                QAction* action =
+                    motors->addAction(tr("%1  \u2014  %2 rpm at %3 V")
+                                          .arg(ToQString(motor.name), numbers_.Grouped(motor.noLoadRpm, 0),
+                                               numbers_.GroupedTrimmed(motor.ratedVolts, 2)));
+                connect(action, &QAction::triggered, this, [this, motor] { UseMotorPart(motor); });
+            }
+            if (library_.motors.empty()) {
+                motors->addAction(tr("No motors yet: add them with Workbench > My Parts\u2026"))->setEnabled(false);
+            }
+        });
+        ui_->motorPartButton->setMenu(motors);
+    }
+    if (ui_->gearboxPartButton->menu() == nullptr) {
+        auto* gearboxes = new QMenu(ui_->gearboxPartButton);
+        connect(gearboxes, &QMenu::aboutToShow, this, [this, gearboxes] {
+            gearboxes->clear();
+            for (const plan::GearboxPart& gearbox : library_.gearboxes) {
+                const plan::GearingInput& gearing = gearbox.gearing;
+                const Extended ratio = std::holds_alternative<plan::OverallRatio>(gearing)
+                                           ? Extended{std::get<plan::OverallRatio>(gearing).ratio}
+                                           : plan::TrainRatio(std::get<plan::GearTrain>(gearing));
+                QAction* action =
+                    gearboxes->addAction(tr("%1  \u2014  %2").arg(ToQString(gearbox.name), numbers_.Ratio(ratio)));
+                connect(action, &QAction::triggered, this, [this, gearbox] { UseGearboxPart(gearbox); });
+            }
+            if (library_.gearboxes.empty()) {
+                gearboxes->addAction(tr("No gearboxes yet: add them with Workbench > My Parts\u2026"))
+                    ->setEnabled(false);
+            }
+        });
+        ui_->gearboxPartButton->setMenu(gearboxes);
+    }
+    ui_->offerPartsButton->setEnabled(!library_.gearboxes.empty());
+}
+
+void InputsPanel::UseMotorPart(const plan::MotorPart& motor) {
+    plan::PlanInputs inputs = reading_.inputs;
+    plan::UseMotor(inputs, motor);
+    const auto& noLoad = std::get<plan::NoLoadMotor>(*inputs.motor);
+    {
+        const QSignalBlocker quietRadio(ui_->noLoadRadio);
+        ui_->noLoadRadio->setChecked(true);
+    }
+    ui_->noLoadRpmEdit->setText(numbers_.Editable(noLoad.noLoadRpm));
+    ui_->ratedVoltsEdit->setText(numbers_.Editable(noLoad.ratedVolts));
+    if (noLoad.supplyVolts) ui_->supplyVoltsEdit->setText(numbers_.Editable(*noLoad.supplyVolts));
+    ui_->shareEdit->setText(numbers_.Editable(noLoad.sharePercent));
+    motorPart_ = inputs.motorPart;
+    partMotor_ = inputs.motor;
+    UpdateEnabled();
+    emit motorPartChosen(motor);
+    Changed();
+}
+
+void InputsPanel::UseGearboxPart(const plan::GearboxPart& gearbox) {
+    plan::PlanInputs inputs = reading_.inputs;
+    plan::UseGearbox(inputs, gearbox);
+    {
+        const QSignalBlocker quietRatio(ui_->ratioRadio);
+        const QSignalBlocker quietTrain(ui_->trainRadio);
+        if (const auto* overall = std::get_if<plan::OverallRatio>(&gearbox.gearing)) {
+            ui_->ratioRadio->setChecked(true);
+            ui_->ratioEdit->setText(numbers_.Editable(overall->ratio));
+        } else {
+            ui_->trainRadio->setChecked(true);
+            ui_->stageTable->SetTrain(std::get<plan::GearTrain>(gearbox.gearing));
+        }
+    }
+    if (gearbox.sizes) {
+        const plan::GearSizes& sizes = *gearbox.sizes;
+        const auto show = [this](QLineEdit* edit, const std::optional<double>& value) {
+            edit->setText(value ? numbers_.Editable(*value) : QString());
+        };
+        show(ui_->wormModuleEdit, sizes.wormModule);
+        show(ui_->wormDiameterEdit, sizes.wormPitchDiameterMm);
+        show(ui_->spurModuleEdit, sizes.spurModule);
+        ui_->railClearanceEdit->setText(numbers_.Editable(sizes.railClearanceMm));
+        show(ui_->axleEdit, sizes.axleMm);
+        partSizes_ = sizes;
+    } else {
+        partSizes_.reset();
+    }
+    gearboxPart_ = inputs.gearboxPart;
+    partGearing_ = inputs.gearing;
+    UpdateEnabled();
+    Changed();
+}
+
+void InputsPanel::OfferGearboxParts() {
+    plan::PlanInputs inputs = reading_.inputs;
+    plan::OffersFromParts(inputs, library_);
+    ui_->offersEdit->setText(WriteOffers(inputs.offers, numbers_));
+    // The offers as the field reads them back, so that the names hold for them.
+    partOffers_ = ReadOffers(ui_->offersEdit->text(), numbers_).ratios;
+    offerNames_ = inputs.offerNames;
+    Changed();
+}
+
+void InputsPanel::ShowPartLabels() {
+    const plan::PlanInputs& inputs = reading_.inputs;
+    const auto label = [](QLabel* shown, const std::string& name) {
+        shown->setText(name.empty() ? QString() : tr("From your parts: %1").arg(ToQString(name)));
+    };
+    label(ui_->motorPartLabel, inputs.motorPart);
+    label(ui_->gearboxPartLabel, inputs.gearboxPart);
 }
 
 void InputsPanel::UseTrain(const plan::GearTrain& train) {
@@ -482,9 +656,33 @@ void InputsPanel::ShowWorkedOut() {
     ui_->motorInfo->setText(ui_->noLoadRadio->isChecked() && resolved_.motor
                                 ? tr("Top speed %1 rpm").arg(numbers_.Grouped(resolved_.motor->topRpm, 0))
                                 : QString());
-    ui_->gearingInfo->setText(ui_->trainRadio->isChecked() && resolved_.gearing
-                                  ? tr("= %1").arg(numbers_.Ratio(resolved_.gearing->ratio))
-                                  : QString());
+    // A train, and a ratio typed as a fraction of tooth counts, with the
+    // ratio it comes to.
+    const bool fraction = ui_->ratioRadio->isChecked() && plan::IsFractionRatio(ui_->ratioEdit->text().toStdString());
+    QString gearing;
+    if (resolved_.gearing && ui_->trainRadio->isChecked()) {
+        gearing = tr("= %1").arg(numbers_.Ratio(resolved_.gearing->ratio));
+    } else if (resolved_.gearing && fraction) {
+        gearing = tr("= %1").arg(numbers_.Ratio(resolved_.gearing->ratio, kFractionDecimals));
+    }
+    ui_->gearingInfo->setText(gearing);
+    QStringList offers;
+    const plan::PlanInputs& inputs = reading_.inputs;
+    for (std::size_t i = 0; i < inputs.offers.size(); ++i) {
+        const QString typed = i < static_cast<std::size_t>(reading_.offerTexts.size())
+                                  ? reading_.offerTexts[static_cast<qsizetype>(i)]
+                                  : QString();
+        QString line;
+        if (plan::IsFractionRatio(typed.toStdString())) {
+            line = tr("%1 = %2").arg(typed, numbers_.Ratio(inputs.offers[i], kFractionDecimals));
+        }
+        if (i < inputs.offerNames.size()) {
+            line = tr("%1: %2").arg(ToQString(inputs.offerNames[i]), numbers_.Ratio(inputs.offers[i]));
+        }
+        if (!line.isEmpty()) offers << line;
+    }
+    ui_->offersInfo->setText(offers.join(QLatin1Char('\n')));
+    ui_->offersInfo->setVisible(!offers.isEmpty());
     for (QLabel* label : {ui_->wheelInfo, ui_->motorInfo}) label->setVisible(!label->text().isEmpty());
 }
 

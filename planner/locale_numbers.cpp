@@ -2,6 +2,7 @@
 #include "planner/locale_numbers.h"
 
 #include "desktop/qt_text.h"
+#include "plan/input_text.h"
 
 namespace tovrel::planner {
 
@@ -16,6 +17,10 @@ LocaleNumbers::LocaleNumbers(const QLocale& locale) : point_(locale.decimalPoint
 
 std::optional<double> LocaleNumbers::Read(const QString& text) const {
     return plan::ReadGroupedNumber(text.toStdString(), Style());
+}
+
+std::optional<double> LocaleNumbers::ReadRatio(const QString& text) const {
+    return plan::ReadRatio(text.toStdString(), Style());
 }
 
 QString LocaleNumbers::Fixed(Extended value, int decimals) const {

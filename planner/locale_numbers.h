@@ -27,6 +27,9 @@ class LocaleNumbers {
     // A typed number, with the group separator in groups of three or
     // without ("9,800", "9800"); empty for text that is no number (or is empty).
     std::optional<double> Read(const QString& text) const;
+    // A typed ratio n : 1: a number as Read takes it, or a fraction of tooth
+    // counts, "43/16" (plan::ReadRatio).
+    std::optional<double> ReadRatio(const QString& text) const;
 
     // Fixed decimals: "14.11" (or "14,11").
     QString Fixed(Extended value, int decimals) const;

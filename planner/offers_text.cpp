@@ -13,10 +13,15 @@ bool CommaIsDecimal(const LocaleNumbers& numbers) { return numbers.DecimalPoint(
 OffersReading ReadOffers(const QString& text, const LocaleNumbers& numbers) {
     static const QRegularExpression withComma(QStringLiteral(R"([,;\s]+)"));
     static const QRegularExpression withoutComma(QStringLiteral(R"([;\s]+)"));
+    // A fraction may be typed with spaces around its stroke, "43 / 16": one
+    // ratio all the same.
+    static const QRegularExpression spacedStroke(QStringLiteral(R"(\s*/\s*)"));
     OffersReading reading;
-    const QStringList parts = text.split(CommaIsDecimal(numbers) ? withoutComma : withComma, Qt::SkipEmptyParts);
+    const QStringList parts = QString(text)
+                                  .replace(spacedStroke, QStringLiteral("/"))
+                                  .split(CommaIsDecimal(numbers) ? withoutComma : withComma, Qt::SkipEmptyParts);
     for (const QString& part : parts) {
-        if (const std::optional<double> ratio = numbers.Read(part)) {
+        if (const std::optional<double> ratio = numbers.ReadRatio(part)) {
             reading.ratios.push_back(*ratio);
             reading.texts << part;
         } else {

@@ -12,7 +12,8 @@ namespace tovrel::planner {
 
 // The ratios on offer as one line of text: "30, 38, 40". Commas, semicolons
 // and spaces part them; where the comma is the decimal symbol, only
-// semicolons and spaces do ("30; 38,5; 40").
+// semicolons and spaces do ("30; 38,5; 40"). A ratio may be a fraction of
+// tooth counts, "43/16".
 struct OffersReading {
     std::vector<double> ratios;
     QStringList texts;       // as typed, one for each ratio

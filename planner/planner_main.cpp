@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QByteArrayList>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QStringList>
 
+#include "plan/design_file.h"
+#include "planner/design_sheet.h"
 #include "planner/dialogs.h"
 #include "planner/planner_application.h"
 #include "planner/planner_window.h"
@@ -36,16 +39,61 @@ QByteArrayList FileArguments(int argc, char* argv[]) {
     return files;
 }
 
+// tovrel-planner --export-pdf OUT.pdf DESIGN: the design sheet written
+// without a window, on Qt's offscreen platform whether or not there is a
+// display. Exit 0 when written; 1 with a message when the design cannot be
+// read or the sheet cannot be written; 2 when the arguments are not these.
+int ExportPdf(int argc, char* argv[], int option) {
+    const QByteArray flag(argv[option]);
+    QByteArray out;
+    QByteArrayList rest;
+    if (flag.startsWith("--export-pdf=")) out = flag.mid(static_cast<qsizetype>(sizeof("--export-pdf=")) - 1);
+    for (int i = 1; i < argc; ++i) {
+        if (i == option) continue;
+        if (out.isEmpty() && i == option + 1) {
+            out = argv[i];
+            continue;
+        }
+        rest << QByteArray(argv[i]);
+    }
+    if (out.isEmpty() || rest.size() != 1 || rest.first().startsWith('-')) {
+        std::fprintf(stderr, "tovrel-planner: usage: tovrel-planner --export-pdf OUT.pdf DESIGN\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    tovrel::plan::PlanInputs design;
+    try {
+        design = tovrel::plan::ReadDesignFile(rest.first().toStdString());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tovrel-planner: %s\n", error.what());
+        return 1;
+    }
+    if (const auto problem = tovrel::planner::WriteDesignSheetPdf(out, design)) {
+        std::fprintf(stderr, "tovrel-planner: %s\n", problem->toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     using namespace tovrel::planner;
     NameApplication();
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--") break;
+        if (argument == "--export-pdf" || argument.startsWith("--export-pdf=")) return ExportPdf(argc, argv, i);
+    }
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Plans the gearing of a model locomotive."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    parser.addOption(QCommandLineOption(QStringLiteral("export-pdf"),
+                                        QStringLiteral("Write the design sheet of DESIGN to OUT.pdf without a window."),
+                                        QStringLiteral("OUT.pdf")));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A design to open (.tovrelplan)."),
                                  QStringLiteral("[FILE]"));
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSessionManager>
@@ -19,15 +20,22 @@
 #include "plan/files.h"
 #include "plan/measure_inputs.h"
 #include "plan/pulling.h"
+#include "plan/variants.h"
 #include "planner/design_document.h"
+#include "planner/design_sheet.h"
 #include "planner/dialogs.h"
+#include "planner/headroom_panel.h"
 #include "planner/inputs_panel.h"
 #include "planner/measure_panel.h"
+#include "planner/parts_dialog.h"
+#include "planner/parts_store.h"
 #include "planner/planner_application.h"
+#include "planner/problem_words.h"
 #include "planner/pulling_panel.h"
 #include "planner/results_panel.h"
 #include "planner/search_panel.h"
 #include "planner/speed_chart.h"
+#include "planner/variants_panel.h"
 #include "ui_planner_window.h"
 
 namespace tovrel::planner {
@@ -43,7 +51,8 @@ PlannerWindow::PlannerWindow(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::PlannerWindow>()),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<DesktopDialogs>(this)),
-      document_(new DesignDocument(this)) {
+      document_(new DesignDocument(this)),
+      parts_(new PartsStore(this)) {
     ui_->setupUi(this);
     ui_->resultsSplitter->setStretchFactor(1, 1);
     ui_->mainSplitter->setStretchFactor(1, 1);
@@ -61,18 +70,30 @@ PlannerWindow::PlannerWindow(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     keys(ui_->actionOpen, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
     keys(ui_->actionSave, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     keys(ui_->actionSaveAs, QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    keys(ui_->actionPrint, QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P));
     keys(ui_->actionQuit, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     keys(ui_->actionHelpIndex, QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
 
-    connect(ui_->inputsPanel, &InputsPanel::inputsChanged, this, &PlannerWindow::Replan);
-    connect(ui_->measurePanel, &MeasurePanel::measurementsChanged, this, &PlannerWindow::Replan);
-    connect(ui_->pullingPanel, &PullingPanel::tractionChanged, this, &PlannerWindow::Replan);
+    connect(ui_->inputsPanel, &InputsPanel::inputsChanged, this, &PlannerWindow::InputsEdited);
+    connect(ui_->measurePanel, &MeasurePanel::measurementsChanged, this, &PlannerWindow::InputsEdited);
+    connect(ui_->pullingPanel, &PullingPanel::tractionChanged, this, &PlannerWindow::InputsEdited);
+    connect(ui_->inputsPanel, &InputsPanel::motorPartChosen, this, &PlannerWindow::MotorPartChosen);
+    connect(parts_, &PartsStore::libraryChanged, this, [this] { ui_->inputsPanel->SetLibrary(parts_->Library()); });
+    ui_->inputsPanel->SetLibrary(parts_->Library());
+    // Once the menu has closed, so that the dialog is what has the keyboard.
+    connect(ui_->actionParts, &QAction::triggered, this, &PlannerWindow::OpenParts, Qt::QueuedConnection);
+    connect(ui_->variantsPanel, &VariantsPanel::addRequested, this, &PlannerWindow::AddVariant);
+    connect(ui_->variantsPanel, &VariantsPanel::renameRequested, this, &PlannerWindow::RenameVariant);
+    connect(ui_->variantsPanel, &VariantsPanel::removeRequested, this, &PlannerWindow::RemoveVariant);
+    connect(ui_->variantsPanel, &VariantsPanel::showRequested, this, &PlannerWindow::ShowVariant);
     connect(ui_->searchPanel, &SearchPanel::useTrain, ui_->inputsPanel, &InputsPanel::UseTrain);
     connect(ui_->actionNew, &QAction::triggered, this, &PlannerWindow::NewDesign);
     connect(ui_->actionOpen, &QAction::triggered, this, &PlannerWindow::OpenDesign);
     connect(ui_->actionSave, &QAction::triggered, this, &PlannerWindow::Save);
     connect(ui_->actionSaveAs, &QAction::triggered, this, &PlannerWindow::SaveAs);
     connect(ui_->actionExportCsv, &QAction::triggered, this, &PlannerWindow::ExportCsv);
+    connect(ui_->actionExportPdf, &QAction::triggered, this, &PlannerWindow::ExportPdf);
+    connect(ui_->actionPrint, &QAction::triggered, this, &PlannerWindow::Print);
     connect(ui_->actionQuit, &QAction::triggered, this, &QWidget::close);
     connect(ui_->actionHelpIndex, &QAction::triggered, this, &PlannerWindow::OpenHelp);
     connect(ui_->actionAbout, &QAction::triggered, this, &PlannerWindow::ShowAbout);
@@ -85,7 +106,8 @@ PlannerWindow::PlannerWindow(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
         // Room for a window frame, which the window manager adds.
         resize(size().boundedTo(screen->availableGeometry().size() - QSize(16, 48)));
     }
-    document_->SetUntitled({});
+    ShowDesign({});
+    document_->SetUntitled(CurrentDesign());
     ShowRecentFiles();
     Replan();
     ui_->inputsPanel->FirstField()->setFocus();
@@ -96,13 +118,6 @@ PlannerWindow::~PlannerWindow() {
     disconnect(ui_->inputsPanel, nullptr, this, nullptr);
     disconnect(ui_->measurePanel, nullptr, this, nullptr);
     disconnect(ui_->pullingPanel, nullptr, this, nullptr);
-}
-
-plan::PlanInputs PlannerWindow::CurrentDesign() const {
-    plan::PlanInputs design = ui_->inputsPanel->Reading().inputs;
-    design.measurements = ui_->measurePanel->Measurements();
-    design.traction = ui_->pullingPanel->Traction();
-    return design;
 }
 
 std::vector<ShownProblem> PlannerWindow::AllProblems() const {
@@ -126,12 +141,100 @@ void PlannerWindow::showEvent(QShowEvent* event) {
     ui_->resultsSplitter->setSizes({resultsHeight, total - resultsHeight});
 }
 
+plan::PlanInputs PlannerWindow::ShownDesign() const {
+    // The inputs panel's reading, with what the track and pulling tabs hold.
+    plan::PlanInputs shown = ui_->inputsPanel->Reading().inputs;
+    shown.measurements = ui_->measurePanel->Measurements();
+    shown.traction = ui_->pullingPanel->Traction();
+    return shown;
+}
+
+plan::PlanInputs PlannerWindow::CurrentDesign() const { return workbench_.Design(); }
+
+void PlannerWindow::InputsEdited() {
+    workbench_.Take(ShownDesign());
+    Replan();
+}
+
+void PlannerWindow::MotorPartChosen(const plan::MotorPart& motor) {
+    // The part's torque and currents have no field in the inputs: they go
+    // into what is shown here, before the panel reports its new values.
+    plan::PlanInputs shown = ShownDesign();
+    plan::UseMotor(shown, motor);
+    workbench_.Take(shown);
+    ui_->pullingPanel->SetTraction(shown.traction);
+}
+
+void PlannerWindow::ShowInputs() {
+    const plan::PlanInputs shown = workbench_.ShownInputs();
+    ui_->inputsPanel->SetInputs(shown);
+    ui_->measurePanel->SetMeasurements(shown.measurements);
+    ui_->pullingPanel->SetTraction(shown.traction);
+}
+
+void PlannerWindow::ShowDesign(const plan::PlanInputs& design) {
+    workbench_.SetDesign(design);
+    ShowInputs();
+}
+
+void PlannerWindow::ShowVariant(std::optional<std::size_t> index) {
+    workbench_.Show(index);
+    ShowInputs();
+    Replan();
+}
+
+void PlannerWindow::AddVariant(const QString& name) {
+    workbench_.AddVariant(name.toStdString());
+    ShowInputs();
+    Replan();
+}
+
+void PlannerWindow::RenameVariant(std::size_t index, const QString& name) {
+    workbench_.RenameVariant(index, name.toStdString());
+    Replan();
+}
+
+void PlannerWindow::RemoveVariant(std::size_t index) {
+    workbench_.RemoveVariant(index);
+    ShowInputs();
+    Replan();
+}
+
+void PlannerWindow::OpenParts() {
+    if (partsDialog_ == nullptr) {
+        partsDialog_ = new PartsDialog(*parts_, *dialogs_, this);
+    } else {
+        partsDialog_->Reload();
+    }
+    // Modal to the window, without a loop of its own: the window waits, and
+    // keeps no focus that the dialog's typing could go to.
+    partsDialog_->setWindowModality(Qt::WindowModal);
+    partsDialog_->open();
+}
+
+std::optional<QString> PlannerWindow::DesignProblem() const {
+    const std::vector<ShownProblem> problems = AllProblems();
+    if (!problems.empty()) return problems.front().text;
+    const plan::PlanInputs design = CurrentDesign();
+    const LocaleNumbers numbers;
+    for (const plan::Problem& problem : plan::VariantNameProblems(design)) {
+        return ProblemWords(problem, {}, numbers).text;
+    }
+    if (const auto variant = plan::FirstVariantProblem(design)) {
+        return tr("Variant \u201c%1\u201d: %2")
+            .arg(ToQString(design.variants[variant->index].name), ProblemWords(variant->problem, {}, numbers).text);
+    }
+    return std::nullopt;
+}
+
 void PlannerWindow::Replan() {
     const InputsPanel& inputs = *ui_->inputsPanel;
-    const plan::PlanInputs design = CurrentDesign();
-    const plan::Plan plan = plan::ComputePlan(design);
-    const plan::SpeedUnit unit = inputs.Reading().inputs.speedUnit;
-    ui_->resultsPanel->ShowPlan(inputs.Reading().inputs, plan, inputs.MissingForIdeal());
+    const plan::PlanInputs shown = ShownDesign();
+    const plan::Plan plan = plan::ComputePlan(shown);
+    const plan::SpeedUnit unit = shown.speedUnit;
+    ui_->resultsPanel->ShowPlan(shown, plan, inputs.MissingForIdeal());
+    ui_->headroomPanel->ShowPlan(shown, plan);
+    ui_->variantsPanel->ShowVariants(CurrentDesign(), workbench_.ShownVariant());
     // When the chart has nothing to draw, the first problem with what it
     // draws from is what stops it (not the loco's name, the target or the
     // sizes of the gears).
@@ -144,9 +247,9 @@ void PlannerWindow::Replan() {
         break;
     }
     ui_->speedChart->ShowPlan(plan, unit, whyNothing);
-    ui_->searchPanel->SetPlan(inputs.Reading().inputs, plan, inputs.Problems());
-    ui_->measurePanel->ShowDesign(design, plan.inputs);
-    ui_->pullingPanel->ShowDesign(design, plan.inputs);
+    ui_->searchPanel->SetPlan(shown, plan, inputs.Problems());
+    ui_->measurePanel->ShowDesign(shown, plan.inputs);
+    ui_->pullingPanel->ShowDesign(shown, plan.inputs);
     ShowTitle();
 }
 
@@ -188,10 +291,8 @@ std::optional<QString> PlannerWindow::LoadDesign(const QByteArray& path) {
     } catch (const std::exception& error) {
         return ToQString(error.what());
     }
-    ui_->inputsPanel->SetInputs(inputs);
-    ui_->measurePanel->SetMeasurements(inputs.measurements);
-    ui_->pullingPanel->SetTraction(inputs.traction);
-    document_->SetFile(path, inputs);
+    ShowDesign(inputs);
+    document_->SetFile(path, CurrentDesign());
     Replan();
     return std::nullopt;
 }
@@ -228,10 +329,8 @@ bool PlannerWindow::MaybeSave() {
 
 void PlannerWindow::NewDesign() {
     if (!MaybeSave()) return;
-    ui_->inputsPanel->SetInputs({});
-    ui_->measurePanel->SetMeasurements({});
-    ui_->pullingPanel->SetTraction({});
-    document_->SetUntitled({});
+    ShowDesign({});
+    document_->SetUntitled(CurrentDesign());
     Replan();
     ui_->inputsPanel->FirstField()->setFocus();
 }
@@ -263,12 +362,10 @@ bool PlannerWindow::SaveAs() {
 }
 
 bool PlannerWindow::SaveTo(const QByteArray& path) {
-    const std::vector<ShownProblem> problems = AllProblems();
-    if (!problems.empty()) {
+    if (const std::optional<QString> problem = DesignProblem()) {
         // The file must read back as it is on screen: nothing is saved while a
         // value cannot be used.
-        dialogs_->Tell(tr("\u201c%1\u201d was not saved: %2").arg(ShownFileName(path), problems.front().text),
-                       QMessageBox::Warning);
+        dialogs_->Tell(tr("\u201c%1\u201d was not saved: %2").arg(ShownFileName(path), *problem), QMessageBox::Warning);
         return false;
     }
     // A file the user made read-only is replaced only when they say so, as
@@ -301,7 +398,7 @@ void PlannerWindow::ExportCsv() {
     // was measured on the track and what it can pull), and after a search
     // what --search --csv (or --near) prints: the search's section with the
     // sizes of the plan it was ranked by.
-    const plan::PlanInputs inputs = CurrentDesign();
+    const plan::PlanInputs inputs = ShownDesign();
     const plan::Plan plan = plan::ComputePlan(inputs);
     const auto& search = ui_->searchPanel->LastSearch();
     // The plan's sections when the design has what the plan needs, or when
@@ -324,6 +421,27 @@ void PlannerWindow::ExportCsv() {
         dialogs_->Tell(tr("%1: not written: %2").arg(ShownPath(QFile::encodeName(path)), ToQString(error.what())),
                        QMessageBox::Warning);
     }
+}
+
+void PlannerWindow::ExportPdf() {
+    const QFileInfo design(QFile::decodeName(document_->path()));
+    const QString base = document_->path().isEmpty() ? QDir::homePath() + QLatin1Char('/') + tr("Untitled")
+                                                     : design.path() + QLatin1Char('/') + design.completeBaseName();
+    const QString path = dialogs_->FileToSave({tr("Export the Design Sheet as PDF"), tr("PDF files (*.pdf)"),
+                                               QStringLiteral("pdf"), document_->LastFolder(), base + ".pdf"});
+    if (path.isEmpty()) return;
+    if (const auto problem = WriteDesignSheetPdf(QFile::encodeName(path), CurrentDesign())) {
+        dialogs_->Tell(*problem, QMessageBox::Warning);
+    }
+}
+
+void PlannerWindow::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(SheetPageSize());
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    printer.setDocName(ToQString(CurrentDesign().name));
+    if (!dialogs_->ChoosePrinter(printer)) return;
+    PaintDesignSheet(printer, CurrentDesign());
 }
 
 void PlannerWindow::OpenHelp() {

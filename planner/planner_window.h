@@ -9,9 +9,11 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "plan/parts_library.h"
 #include "plan/plan.h"
 #include "planner/dialogs.h"
 #include "planner/problem_words.h"
+#include "planner/workbench.h"
 
 class QSessionManager;
 
@@ -22,6 +24,8 @@ class PlannerWindow;
 namespace tovrel::planner {
 
 class DesignDocument;
+class PartsDialog;
+class PartsStore;
 
 // The planner's window. It joins the panels: what the inputs panel holds is
 // planned at once, and the plan goes to the results panel, the chart and
@@ -49,17 +53,37 @@ class PlannerWindow : public QMainWindow {
 
     Dialogs& dialogs() const { return *dialogs_; }
 
+    // The design as it is saved, exported and compared for unsaved changes:
+    // the design's own inputs (the inputs panel's, when they are shown) with
+    // what the panel has no field for, its variants and its parts' names.
+    plan::PlanInputs CurrentDesign() const;
+    // What the window shows and plans: the design's own inputs, or the
+    // variant shown applied to them, with what the track and pulling tabs
+    // hold.
+    plan::PlanInputs ShownDesign() const;
+
+    // Shows a variant of the design (by index) or the design's own inputs
+    // (none), as a click in the Variants tab does.
+    void ShowVariant(std::optional<std::size_t> index);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
-    // The design as the window shows it: the inputs panel's reading, with
-    // what the track and pulling panels hold. What is planned, saved,
-    // exported and compared with the file.
-    plan::PlanInputs CurrentDesign() const;
     // Every problem shown in the window's panels, the inputs' first.
     std::vector<ShownProblem> AllProblems() const;
+    void InputsEdited();
+    void MotorPartChosen(const plan::MotorPart& motor);
+    void ShowDesign(const plan::PlanInputs& design);
+    // What the workbench shows, into the inputs, track and pulling tabs.
+    void ShowInputs();
+    void AddVariant(const QString& name);
+    void RenameVariant(std::size_t index, const QString& name);
+    void RemoveVariant(std::size_t index);
+    void OpenParts();
+    // The first thing that keeps the design from being saved whole, in words.
+    std::optional<QString> DesignProblem() const;
     void Replan();
     void ShowTitle();
     void ShowRecentFiles();
@@ -73,12 +97,17 @@ class PlannerWindow : public QMainWindow {
     bool SaveAs();
     bool SaveTo(const QByteArray& path);
     void ExportCsv();
+    void ExportPdf();
+    void Print();
     void OpenHelp();
     void ShowAbout();
 
     std::unique_ptr<Ui::PlannerWindow> ui_;
     std::unique_ptr<Dialogs> dialogs_;
     DesignDocument* document_;
+    PartsStore* parts_;
+    PartsDialog* partsDialog_ = nullptr;
+    Workbench workbench_;
     bool splitterPlaced_ = false;
 };
 

@@ -32,10 +32,11 @@ QColor ResultsModel::VerdictColour(plan::Verdict verdict) {
     return {};
 }
 
-void ResultsModel::SetPlan(const plan::Plan& plan, plan::SpeedUnit unit) {
+void ResultsModel::SetPlan(const plan::Plan& plan, plan::SpeedUnit unit, const std::vector<std::string>& offerNames) {
     const bool sameShape = plan.rows.size() == rows_.size();
     if (!sameShape) beginResetModel();
     rows_ = plan.rows;
+    offerNames_ = offerNames;
     decimals_ = plan::ShownDecimals(plan, unit);
     const bool unitChanged = unit != unit_;
     unit_ = unit;
@@ -61,7 +62,11 @@ QString ResultsModel::Text(std::size_t index, int column) const {
         return value ? numbers_.Fixed(*value, places) : QString();
     };
     switch (column) {
-        case kKind: return KindText(row.kind);
+        case kKind:
+            if (row.kind == plan::RowKind::Offer && row.offerIndex < offerNames_.size()) {
+                return tr("On offer: %1").arg(QString::fromStdString(offerNames_[row.offerIndex]));
+            }
+            return KindText(row.kind);
         case kRatio: return numbers_.Ratio(row.ratio, decimals.ratio);
         case kModelSpeed:
             return row.modelMmPerMinute ? numbers_.Fixed(*row.modelMmPerMinute / kMillimetresPerMetre, 2) : QString();
@@ -106,11 +111,13 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
             case kRatio: return tr("The gear ratio n : 1: turns of the motor for one turn of the driving wheels");
             case kModelSpeed: return tr("How fast the model runs at full throttle, in metres a minute along the track");
             case kScaleSpeed:
-                return tr("The model's top speed as the full-size loco's, in %1 at the scale").arg(SpeedUnitWords(unit_));
+                return tr("The model's top speed as the full-size loco's, in %1 at the scale")
+                    .arg(SpeedUnitWords(unit_));
             case kPercent: return tr("The model's top speed as a share of the prototype's");
             case kVerdict:
-                return tr("Whether the top speed meets NEM 661: slow below the prototype's, within up to the "
-                          "class's tolerance above it, fast beyond");
+                return tr(
+                    "Whether the top speed meets NEM 661: slow below the prototype's, within up to the "
+                    "class's tolerance above it, fast beyond");
         }
     }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)

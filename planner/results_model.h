@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -24,7 +25,9 @@ class ResultsModel : public QAbstractTableModel {
 
     explicit ResultsModel(const LocaleNumbers& numbers, QObject* parent = nullptr);
 
-    void SetPlan(const plan::Plan& plan, plan::SpeedUnit unit);
+    // `offerNames` are the ratios on offer's gearboxes, by their index, or
+    // none: a named offer's row is "On offer: 38:1 two-stage".
+    void SetPlan(const plan::Plan& plan, plan::SpeedUnit unit, const std::vector<std::string>& offerNames = {});
 
     static QColor VerdictColour(plan::Verdict verdict);
 
@@ -38,7 +41,8 @@ class ResultsModel : public QAbstractTableModel {
 
     const LocaleNumbers& numbers_;
     std::vector<plan::PlanRow> rows_;
-    std::vector<plan::RowDecimals> decimals_;  // each row's, as shown
+    std::vector<plan::RowDecimals> decimals_;
+    std::vector<std::string> offerNames_;  // each row's, as shown
     plan::SpeedUnit unit_ = plan::SpeedUnit::Mph;
 };
 

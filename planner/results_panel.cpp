@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "plan/drive_speeds.h"
 #include "plan/nem661.h"
 #include "planner/plan_words.h"
 #include "planner/results_model.h"
@@ -115,6 +116,28 @@ void ResultsPanel::ShowTrainSizes(const plan::Plan& plan) {
     ui_->trainSizesLabel->setVisible(!line.isEmpty());
 }
 
+void ResultsPanel::ShowShaftSpeeds(const plan::Plan& plan) {
+    // Only a train has shafts between the motor and the axle to name.
+    const plan::Worked<plan::ShaftSpeeds> shafts = plan::WorkOutShaftSpeeds(plan);
+    QStringList parts;
+    if (shafts.value) {
+        const std::vector<Extended>& rpm = shafts.value->rpm;
+        for (std::size_t i = 0; i < rpm.size(); ++i) {
+            const QString speed = numbers_.Grouped(rpm[i], 0);
+            if (i == 0) {
+                parts << tr("motor %1").arg(speed);
+            } else if (i + 1 == rpm.size()) {
+                parts << tr("axle %1").arg(speed);
+            } else {
+                parts << tr("shaft %1 %2").arg(i).arg(speed);
+            }
+        }
+    }
+    ui_->shaftsLabel->setText(parts.isEmpty() ? QString()
+                                              : tr("Shaft speeds at the target: %1 rpm").arg(parts.join(", ")));
+    ui_->shaftsLabel->setVisible(!parts.isEmpty());
+}
+
 QTableView* ResultsPanel::Table() const { return ui_->resultsTable; }
 
 int ResultsPanel::TableHeightFor(int rows) const {
@@ -152,7 +175,8 @@ QString ResultsPanel::ChosenRowsAsText() const {
 }
 
 void ResultsPanel::ShowPlan(const plan::PlanInputs& inputs, const plan::Plan& plan, const QStringList& missing) {
-    model_->SetPlan(plan, inputs.speedUnit);
+    model_->SetPlan(plan, inputs.speedUnit, inputs.offerNames);
+    ShowShaftSpeeds(plan);
     ui_->motorLine->setText(MotorLine(inputs, plan, numbers_));
     ui_->motorLine->setVisible(!ui_->motorLine->text().isEmpty());
     ShowTrainSizes(plan);

@@ -48,6 +48,7 @@ class ResultsPanel : public QWidget {
 
   private:
     void ShowTrainSizes(const plan::Plan& plan);
+    void ShowShaftSpeeds(const plan::Plan& plan);
 
     std::unique_ptr<Ui::ResultsPanel> ui_;
     LocaleNumbers numbers_;

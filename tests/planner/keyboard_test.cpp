@@ -97,6 +97,7 @@ void KeyboardTest::workedExampleWithTheKeyboardAlone() {
     Type(QStringLiteral("9800"));
     Press(Qt::Key_Tab);
     Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);  // past the presets and the motors from the parts
     QCOMPARE(FocusName(), QStringLiteral("noGearingRadio"));
     Press(Qt::Key_Right);  // arrows go by where the buttons stand
     QVERIFY(p.Radio("ratioRadio")->isChecked());
@@ -117,14 +118,14 @@ void KeyboardTest::tabRunsDownTheInputsThenTheResults() {
     Planner p;
     p.Open(WorkedExample());
     p.Combo("scaleCombo")->setFocus(Qt::TabFocusReason);
-    QCOMPARE(
-        TabStops(24),
-        (QStringList{
-            "scaleCombo",       "prototypeWheelRadio", "prototypeFeetEdit", "prototypeInchesEdit", "targetEdit",
-            "targetUnitCombo",  "speedUnitCombo",      "topRpmRadio",       "topRpmEdit",          "presetsButton",
-            "ratioRadio",       "ratioEdit",           "offersEdit",        "wormModuleEdit",      "spurModuleEdit",
-            "wormDiameterEdit", "railClearanceEdit",   "axleEdit",          "resultsTable",        "resultsTabs",
-            "nameEdit",         "notesEdit",           "scaleCombo",        "prototypeWheelRadio"}));
+    QCOMPARE(TabStops(26),
+             (QStringList{"scaleCombo",     "prototypeWheelRadio", "prototypeFeetEdit", "prototypeInchesEdit",
+                          "targetEdit",     "targetUnitCombo",     "speedUnitCombo",    "topRpmRadio",
+                          "topRpmEdit",     "presetsButton",       "motorPartButton",   "ratioRadio",
+                          "ratioEdit",      "gearboxPartButton",   "offersEdit",        "wormModuleEdit",
+                          "spurModuleEdit", "wormDiameterEdit",    "railClearanceEdit", "axleEdit",
+                          "resultsTable",   "resultsTabs",         "nameEdit",          "notesEdit",
+                          "scaleCombo",     "prototypeWheelRadio"}));
 }
 
 void KeyboardTest::tabReachesTheSearchAndTheTrainTable() {
@@ -137,13 +138,14 @@ void KeyboardTest::tabReachesTheSearchAndTheTrainTable() {
     p.Edit("noLoadRpmEdit")->setFocus(Qt::TabFocusReason);
     // One stop for each choice in the search too; Cancel only while a search
     // runs, Use this train only with rows.
-    QCOMPARE(TabStops(26),
-             (QStringList{"noLoadRpmEdit",  "ratedVoltsEdit", "supplyVoltsEdit",  "shareEdit",         "presetsButton",
-                          "trainRadio",     "stageTable",     "addStageButton",   "removeStageButton", "offersEdit",
-                          "wormModuleEdit", "spurModuleEdit", "wormDiameterEdit", "railClearanceEdit", "axleEdit",
-                          "resultsTable",   "resultsTabs",    "bandRadio",        "wantedRatioEdit",   "wormRadio",
-                          "spurStagesSpin", "spurTeethEdit",  "wormTeethEdit",    "searchButton",      "searchResults",
-                          "nameEdit"}));
+    QCOMPARE(
+        TabStops(28),
+        (QStringList{"noLoadRpmEdit",     "ratedVoltsEdit", "supplyVoltsEdit", "shareEdit",      "presetsButton",
+                     "motorPartButton",   "trainRadio",     "stageTable",      "addStageButton", "removeStageButton",
+                     "gearboxPartButton", "offersEdit",     "wormModuleEdit",  "spurModuleEdit", "wormDiameterEdit",
+                     "railClearanceEdit", "axleEdit",       "resultsTable",    "resultsTabs",    "bandRadio",
+                     "wantedRatioEdit",   "wormRadio",      "spurStagesSpin",  "spurTeethEdit",  "wormTeethEdit",
+                     "searchButton",      "searchResults",  "nameEdit"}));
 }
 
 // Each label's Alt key takes the keyboard to its input; a radio button's

@@ -61,7 +61,7 @@ void MenuTest::menusHoldTheirItemsWithTheirKeys() {
     auto* bar = p.window().menuBar();
     QStringList titles;
     for (const QAction* action : bar->actions()) titles << action->text();
-    QCOMPARE(titles, (QStringList{"&File", "&Help"}));
+    QCOMPARE(titles, (QStringList{"&File", "Wor&kbench", "&Help"}));
 
     struct Item {
         const char* name;
@@ -74,6 +74,9 @@ void MenuTest::menusHoldTheirItemsWithTheirKeys() {
         {"actionSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"actionSaveAs", "Save &As\u2026", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {"actionExportCsv", "&Export CSV\u2026", QKeySequence()},
+        {"actionExportPdf", "Export P&DF\u2026", QKeySequence()},
+        {"actionPrint", "&Print\u2026", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"actionParts", "My &Parts\u2026", QKeySequence()},
         {"actionQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"actionHelpIndex", "&Index", QKeySequence(Qt::Key_F1)},
         {"actionAbout", "&About", QKeySequence()},
@@ -86,7 +89,7 @@ void MenuTest::menusHoldTheirItemsWithTheirKeys() {
     QStringList file;
     for (const QAction* action : p.Menu("fileMenu")->actions()) file << action->text();
     QCOMPARE(file, (QStringList{"&New", "&Open\u2026", "Open &Recent", "", "&Save", "Save &As\u2026",
-                                "&Export CSV\u2026", "", "&Quit"}));
+                                "&Export CSV\u2026", "Export P&DF\u2026", "&Print\u2026", "", "&Quit"}));
 }
 
 void MenuTest::aboutNamesTheProgramAndItsAssumptions() {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTableView>
@@ -52,27 +53,40 @@ QStringList ScriptedDialogs::fileDialogCaptions() const {
 }
 
 SaveChoice ScriptedDialogs::AskToSave(const QString& designName) {
-    asked_.append({Kind::SaveQuestion, designName, QMessageBox::Question, {}, {}});
+    asked_.append({Kind::SaveQuestion, designName, QMessageBox::Question, {}, {}, {}});
     return choices_.isEmpty() ? SaveChoice::Cancel : choices_.dequeue();
 }
 
 QString ScriptedDialogs::FileToOpen(const FileQuestion& question) {
-    asked_.append({Kind::FileToOpen, question.caption, QMessageBox::NoIcon, question, {}});
+    asked_.append({Kind::FileToOpen, question.caption, QMessageBox::NoIcon, question, {}, {}});
     return paths_.isEmpty() ? QString() : paths_.dequeue();
 }
 
 QString ScriptedDialogs::FileToSave(const FileQuestion& question) {
-    asked_.append({Kind::FileToSave, question.caption, QMessageBox::NoIcon, question, {}});
+    asked_.append({Kind::FileToSave, question.caption, QMessageBox::NoIcon, question, {}, {}});
     return paths_.isEmpty() ? QString() : paths_.dequeue();
 }
 
 bool ScriptedDialogs::Confirm(const QString& text, const QString& yes) {
-    asked_.append({Kind::Confirmation, text, QMessageBox::Warning, {}, yes});
+    asked_.append({Kind::Confirmation, text, QMessageBox::Warning, {}, yes, {}});
     return !confirmations_.isEmpty() && confirmations_.dequeue();
 }
 
+bool ScriptedDialogs::Choose(const QString& text, const QString& first, const QString& second) {
+    asked_.append({Kind::Choice, text, QMessageBox::Question, {}, first, second});
+    return !twoWayAnswers_.isEmpty() && twoWayAnswers_.dequeue();
+}
+
+bool ScriptedDialogs::ChoosePrinter(QPrinter& printer) {
+    asked_.append({Kind::Printer, {}, QMessageBox::NoIcon, {}, {}, {}});
+    if (printFiles_.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printFiles_.dequeue());
+    return true;
+}
+
 void ScriptedDialogs::Tell(const QString& text, QMessageBox::Icon icon) {
-    asked_.append({Kind::Message, text, icon, {}, {}});
+    asked_.append({Kind::Message, text, icon, {}, {}, {}});
 }
 
 Planner::Planner() {

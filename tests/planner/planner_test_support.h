@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QGuiApplication>
 #include <QList>
 #include <QMessageBox>
-#include <QGuiApplication>
 #include <QQueue>
 #include <QScreen>
 #include <QScrollArea>
@@ -45,19 +45,24 @@ using tovrel::test::WorkedExampleNoLoad;
 // answer it: Cancel, no file, no.
 class ScriptedDialogs : public Dialogs {
   public:
-    enum class Kind { SaveQuestion, FileToOpen, FileToSave, Confirmation, Message };
+    enum class Kind { SaveQuestion, FileToOpen, FileToSave, Confirmation, Choice, Printer, Message };
     struct Asked {
         Kind kind;
         QString text;  // the design's name, the caption of a file dialog, or the text
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         FileQuestion file;
-        QString yes;  // a confirmation's button for yes: "Save Anyway"
+        QString yes;  // a confirmation's button for yes: "Save Anyway"; a choice's first answer
+        QString no;   // a choice's second answer
     };
 
     void QueueAnswer(SaveChoice choice) { choices_.enqueue(choice); }
     // The file the user picks, as the dialog hands it back (with its extension).
     void QueuePath(const QString& path) { paths_.enqueue(path); }
     void QueueConfirmation(bool yes) { confirmations_.enqueue(yes); }
+    // A question with two answers: true for the first.
+    void QueueChoice(bool first) { twoWayAnswers_.enqueue(first); }
+    // The print dialog accepted, printing to this PDF file.
+    void QueuePrintToFile(const QString& path) { printFiles_.enqueue(path); }
 
     const QList<Asked>& asked() const { return asked_; }
     QList<Asked> asked(Kind kind) const;
@@ -70,12 +75,16 @@ class ScriptedDialogs : public Dialogs {
     QString FileToOpen(const FileQuestion& question) override;
     QString FileToSave(const FileQuestion& question) override;
     bool Confirm(const QString& text, const QString& yes) override;
+    bool Choose(const QString& text, const QString& first, const QString& second) override;
+    bool ChoosePrinter(QPrinter& printer) override;
     void Tell(const QString& text, QMessageBox::Icon icon) override;
 
   private:
     QQueue<SaveChoice> choices_;
     QQueue<QString> paths_;
     QQueue<bool> confirmations_;
+    QQueue<bool> twoWayAnswers_;
+    QQueue<QString> printFiles_;
     QList<Asked> asked_;
 };
 

@@ -164,6 +164,7 @@ class WorkbenchTest : public QObject {
     void aFractionRatioIsShownWithItsValue();
     void variantsSideBySideAndSwitched();
     void aVariantIsAddedFromWhatIsShown();
+    void aVariantHasItsOwnPullingAndTheDesignsTrack();
     void theSheetIsExportedAndPrinted();
     void twoVariantsOfOneNameAreNotSaved();
 
@@ -541,6 +542,52 @@ void WorkbenchTest::aVariantIsAddedFromWhatIsShown() {
     QVERIFY(p.window().CurrentDesign().variants.empty());
     QCOMPARE(p.Edit("ratioEdit")->text(), QStringLiteral("40"));
     QVERIFY(!p.ShownTitle().contains(QLatin1Char('*')));
+}
+
+// The pulling inputs are a variant's to change, what was measured on the
+// track is the design's: switching fills the tabs from the variant shown,
+// an edit in either tab goes where it belongs, and a save keeps them all.
+void WorkbenchTest::aVariantHasItsOwnPullingAndTheDesignsTrack() {
+    tovrel::plan::PlanInputs design = WorkedExample();
+    design.traction.driversGrams = 300;
+    design.measurements.forward = tovrel::plan::Runs{{1000, 2.5}};
+    tovrel::plan::Traction heavier = design.traction;
+    heavier.driversGrams = 400;
+    design.variants.push_back({.name = "leaded", .traction = heavier});
+    Planner p;
+    p.Open(design);
+    QLineEdit* drivers = p.Edit("driversWeightEdit");
+    QLineEdit* length = p.Edit("runLengthEdit");
+    QCOMPARE(drivers->text(), QStringLiteral("300"));
+    const QString lengthShown = length->text();
+    QVERIFY(!lengthShown.isEmpty());
+
+    p.window().ShowVariant(0);
+    QCOMPARE(drivers->text(), QStringLiteral("400"));
+    QCOMPARE(length->text(), lengthShown);
+
+    p.Find<QTabWidget>("resultsTabs")->setCurrentWidget(p.Find<QWidget>("pullingPanel"));
+    Retype(drivers, QStringLiteral("450"));
+    p.Find<QTabWidget>("resultsTabs")->setCurrentWidget(p.Find<QWidget>("measurePanel"));
+    Retype(p.Edit("timingLengthEdit"), QStringLiteral("500mm"));
+    const tovrel::plan::PlanInputs current = p.window().CurrentDesign();
+    QCOMPARE(current.traction.driversGrams, std::optional<double>(300));
+    QVERIFY(current.variants[0].traction.has_value());
+    QCOMPARE(current.variants[0].traction->driversGrams, std::optional<double>(450));
+    QCOMPARE(current.measurements.timingLengthMm, std::optional<double>(500));
+
+    p.window().ShowVariant(std::nullopt);
+    QCOMPARE(drivers->text(), QStringLiteral("300"));
+    QCOMPARE(p.window().CurrentDesign().measurements.timingLengthMm, std::optional<double>(500));
+
+    const QString path = data_->filePath(QStringLiteral("leaded.tovrelplan"));
+    p.dialogs().QueuePath(path);
+    ChooseFromMenuBar(p.Menu("fileMenu"), p.Action("actionSaveAs"));
+    const tovrel::plan::PlanInputs saved = tovrel::plan::ReadDesignFile(QFile::encodeName(path).toStdString());
+    QVERIFY(saved == current);
+    Planner reopened;
+    reopened.Open(saved);
+    QVERIFY(!reopened.ShownTitle().contains(QLatin1Char('*')));
 }
 
 void WorkbenchTest::theSheetIsExportedAndPrinted() {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -224,6 +225,30 @@ void WorkbenchTest::partsMadeInTheDialogAreUsedByName() {
     QCOMPARE(design.gearboxPart, std::string("38:1 two-stage"));
     QVERIFY(design.traction.stallTorque.has_value());
     QCOMPARE(design.traction.stallTorque->value, 20.0);
+
+    // The command-line planner finds them by the same names in the same
+    // library (it reads XDG_DATA_HOME as the window does). 60 mph in 1:76.2
+    // is 21,120 mm/min; the 55 in wheel is 18.333 mm across, 57.595 mm
+    // round, so the axle turns 366.693 rpm. The 12 V can's 9,800 rpm no-load
+    // at the usual 75 % is 7,350 rpm, through 38 : 1 193.421 rpm at the
+    // axle: 60 × 193.421 ÷ 366.693 = 31.648 mph.
+    QProcess plan;
+    plan.start(QStringLiteral(TOVREL_PLAN_PROGRAM),
+               {QStringLiteral("--scale"), QStringLiteral("4mm"), QStringLiteral("--prototype-wheel"),
+                QStringLiteral("4ft7in"), QStringLiteral("--target"), QStringLiteral("60mph"),
+                QStringLiteral("--motor"), QStringLiteral("12 V can"), QStringLiteral("--gearbox"),
+                QStringLiteral("38:1 two-stage"), QStringLiteral("--csv")});
+    QVERIFY(plan.waitForFinished());
+    QCOMPARE(plan.exitCode(), 0);
+    const QByteArray csv = plan.readAllStandardOutput();
+    QVERIFY2(csv.contains("\ngearing,38.000,"), csv.constData());
+    QVERIFY2(csv.contains(",31.648,"), csv.constData());
+    // A name the library does not hold lists the names it does.
+    plan.start(QStringLiteral(TOVREL_PLAN_PROGRAM), {QStringLiteral("--motor"), QStringLiteral("no such motor")});
+    QVERIFY(plan.waitForFinished());
+    QCOMPARE(plan.exitCode(), 2);
+    const QByteArray error = plan.readAllStandardError();
+    QVERIFY2(error.contains("1624 can") && error.contains("12 V can"), error.constData());
 }
 
 void WorkbenchTest::anEditedValueDropsThePartsName() {

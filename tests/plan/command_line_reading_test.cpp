@@ -8,7 +8,7 @@
 #include "plan/cli/command_line.h"
 #include "plan/design_file.h"
 #include "plan/resolved_inputs.h"
-#include "plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "measure_fixtures.h"
+#include "tests/plan/measure_fixtures.h"
 #include "plan/number_text.h"
 
 namespace {

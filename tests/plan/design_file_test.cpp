@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "plan/design_file.h"
-#include "plan_fixtures.h"
-#include "temp_folder.h"
+#include "tests/plan/plan_fixtures.h"
+#include "tests/plan/temp_folder.h"
 
 namespace {
 

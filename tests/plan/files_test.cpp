@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "plan/files.h"
-#include "temp_folder.h"
+#include "tests/plan/as_another_user.h"
+#include "tests/plan/temp_folder.h"
 
 namespace {
 
@@ -159,39 +160,13 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"jinty.tovrelplan"});
 }
 
-// The write as a user who may not write in the folder. Root may write
-// anywhere, so as root the write runs in a child that has become nobody.
-std::string WriteErrorAsAnotherUser(const std::string& path, const std::string& contents) {
-    if (::geteuid() != 0) return WriteError(path, contents);
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        std::string error = "cannot become nobody";
-        if (::setgid(65534) == 0 && ::setuid(65534) == 0) error = WriteError(path, contents);
-        const ssize_t written = ::write(pipeEnds[1], error.data(), error.size());
-        ::_exit(written == static_cast<ssize_t>(error.size()) ? 0 : 1);
-    }
-    ::close(pipeEnds[1]);
-    std::string error;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        error.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return error;
-}
-
 TEST(AtomicFile, AReadOnlyFolderLeavesTheOldFileWhole) {
     TempFolder folder;
     const std::string path = folder.File("jinty.tovrelplan");
     WriteText(path, "old\n");
     ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
-    const std::string error = WriteErrorAsAnotherUser(path, "new\n");
+    const std::string error = AsAnotherUser([&] { return WriteError(path, "new\n"); });
     ::chmod(folder.path().c_str(), 0700);
     EXPECT_EQ(error, "cannot create a temporary file in " + folder.path().string() + ": Permission denied");
     EXPECT_EQ(ReadText(path), "old\n");

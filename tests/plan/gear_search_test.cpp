@@ -23,7 +23,7 @@
 #include "plan/number_text.h"
 #include "plan/plan.h"
 #include "plan/resolved_inputs.h"
-#include "plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 namespace {
 

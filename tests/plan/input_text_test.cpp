@@ -8,7 +8,7 @@
 
 #include "plan/gear_train.h"
 #include "plan/input_text.h"
-#include "plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 namespace {
 

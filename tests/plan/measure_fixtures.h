@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "exact_fraction.h"
+#include "tests/plan/exact_fraction.h"
 #include "plan/decoder.h"
 
 namespace plan_test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "measure_fixtures.h"
+#include "tests/plan/measure_fixtures.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "measure_fixtures.h"
+#include "tests/plan/measure_fixtures.h"
 #include "plan/measured_run.h"
 #include "plan/number_text.h"
 

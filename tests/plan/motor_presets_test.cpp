@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "plan/motor_presets.h"
-#include "temp_folder.h"
+#include "tests/plan/temp_folder.h"
 
 namespace {
 

@@ -17,7 +17,8 @@
 
 #include "plan/design_file.h"
 #include "plan/parts_library.h"
-#include "temp_folder.h"
+#include "tests/plan/as_another_user.h"
+#include "tests/plan/temp_folder.h"
 
 namespace {
 
@@ -509,14 +510,14 @@ TEST(PartsFileOnDisk, AFileWhereAFolderShouldBeIsSaidSo) {
 }
 
 TEST(PartsFileOnDisk, AFolderTheUserMayNotWriteInIsSaidSo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may make a folder anywhere";
     TempFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);  // others may pass through it
     const std::filesystem::path locked = folder.path() / "locked";
     std::filesystem::create_directory(locked);
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
     const std::string lockedPath = (locked / "share" / "tovrel" / "parts.json").string();
     EXPECT_EQ(
-        ErrorOf([&] { WritePartsFile(lockedPath, EveryForm()); }),
+        AsAnotherUser([&] { return ErrorOf([&] { WritePartsFile(lockedPath, EveryForm()); }); }),
         lockedPath + ": not saved: cannot create the folder " + (locked / "share").string() + ": Permission denied");
     ::chmod(locked.c_str(), 0700);
 }
@@ -550,7 +551,6 @@ TEST(PartsFileOnDisk, AFailedWriteLeavesTheOldLibraryWhole) {
 }
 
 TEST(PartsFileOnDisk, AReadOnlyFolderLeavesTheOldLibraryWhole) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write in a read-only folder";
     TempFolder folder;
     const std::string path = folder.File("parts.json");
     PartsLibrary old;
@@ -558,7 +558,7 @@ TEST(PartsFileOnDisk, AReadOnlyFolderLeavesTheOldLibraryWhole) {
     WritePartsFile(path, old);
     const std::string before = ReadText(path);
     ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
-    const std::string error = ErrorOf([&] { WritePartsFile(path, EveryForm()); });
+    const std::string error = AsAnotherUser([&] { return ErrorOf([&] { WritePartsFile(path, EveryForm()); }); });
     ::chmod(folder.path().c_str(), 0700);
     EXPECT_EQ(error, path + ": not saved: cannot create a temporary file in " + folder.path().string() +
                          ": Permission denied");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "plan/plan.h"
-#include "plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "plan/design_check.h"
 #include "plan/resolved_inputs.h"
-#include "plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 namespace {
 

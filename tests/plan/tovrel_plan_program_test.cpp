@@ -12,8 +12,8 @@
 #include "plan/design_file.h"
 #include "plan/parts_library.h"
 #include "plan/scales.h"
-#include "plan_fixtures.h"
-#include "temp_folder.h"
+#include "tests/plan/plan_fixtures.h"
+#include "tests/plan/temp_folder.h"
 
 extern char** environ;
 

@@ -12,7 +12,7 @@
 #include "plan/plan.h"
 #include "plan/resolved_inputs.h"
 #include "plan/variants.h"
-#include "plan_fixtures.h"
+#include "tests/plan/plan_fixtures.h"
 
 namespace {
 

@@ -37,6 +37,15 @@ QString SpeedUnitWords(plan::SpeedUnit unit) {
     return unit == plan::SpeedUnit::Mph ? TrPlanWords("mph") : TrPlanWords("km/h");
 }
 
+QString HeadroomZoneWords(plan::HeadroomZone zone) {
+    switch (zone) {
+        case plan::HeadroomZone::Green: return TrPlanWords("green: within the share you plan to use");
+        case plan::HeadroomZone::Amber: return TrPlanWords("amber: above your share, within the motor's reach");
+        case plan::HeadroomZone::Red: return TrPlanWords("red: out of the motor's reach");
+    }
+    return {};
+}
+
 FitWords AxleGearFitWords(const plan::TrainGeometry& geometry) {
     if (!geometry.axleGear) return {};
     const plan::AxleGear& gear = *geometry.axleGear;

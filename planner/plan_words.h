@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "plan/drive_speeds.h"
 #include "plan/gear_sizes.h"
 #include "plan/inputs.h"
 #include "plan/nem661.h"
@@ -18,6 +19,10 @@ QString SizeClassWords(plan::SizeClass sizeClass);  // "H0", "I and larger"
 // "NEM 661 class H0: up to 30 % over the target"
 QString ToleranceWords(plan::SizeClass sizeClass);
 QString SpeedUnitWords(plan::SpeedUnit unit);  // "mph", "km/h"
+
+// A headroom zone in words, so that it reads without its colour too:
+// "green: within the share you plan to use".
+QString HeadroomZoneWords(plan::HeadroomZone zone);
 
 // What a train's sizes say of the gear on its axle: "fouls the rail", "too
 // small for the axle" (both, when both), or "clears the rail"; empty when

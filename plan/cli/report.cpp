@@ -186,32 +186,37 @@ std::string OneLine(std::string_view text) {
     return line;
 }
 
-std::string WritePlanTable(const PlanInputs& inputs, const Plan& plan) {
+std::vector<InputLine> UnderstoodInputs(const PlanInputs& inputs, const Plan& plan) {
     const ResolvedInputs& resolved = plan.inputs;
-    std::string text = inputs.name.empty() ? "" : OneLine(inputs.name) + "\n\n";
-    const auto line = [&](std::string_view label, const std::string& value) {
-        std::string padded(label);
-        padded.resize(11, ' ');
-        text += padded + value + "\n";
-    };
-    line("Scale", resolved.scale ? ScaleLine(*resolved.scale) : "-");
-    line("Wheel", WheelLine(inputs, resolved));
-    line("Target", resolved.target ? TargetLine(*resolved.target) : "-");
+    std::vector<InputLine> lines;
+    lines.push_back({"Scale", resolved.scale ? ScaleLine(*resolved.scale) : "-"});
+    lines.push_back({"Wheel", WheelLine(inputs, resolved)});
+    lines.push_back({"Target", resolved.target ? TargetLine(*resolved.target) : "-"});
     std::string motor = resolved.motor ? MotorLines(inputs, *resolved.motor) : "-";
     if (!inputs.motorPart.empty()) motor = OneLine(inputs.motorPart) + ": " + motor;
-    line("Motor", motor);
+    lines.push_back({"Motor", motor});
     std::string gearing = resolved.gearing ? GearingLine(*resolved.gearing) : "none given";
     if (!inputs.gearboxPart.empty()) gearing += " (" + OneLine(inputs.gearboxPart) + ")";
-    line("Gearing", gearing);
+    lines.push_back({"Gearing", gearing});
     if (const Worked<ShaftSpeeds> shafts = WorkOutShaftSpeeds(plan); shafts.value) {
-        line("At target", ShaftLine(*shafts.value));
+        lines.push_back({"At target", ShaftLine(*shafts.value)});
     }
     if (SizesGiven(resolved.gearSizes)) {
-        line("Gear sizes", SizesLine(resolved.gearSizes));
-        if (plan.trainGeometry) line("Train", TrainSizesText(*plan.trainGeometry));
+        lines.push_back({"Gear sizes", SizesLine(resolved.gearSizes)});
+        if (plan.trainGeometry) lines.push_back({"Train", TrainSizesText(*plan.trainGeometry)});
+    }
+    return lines;
+}
+
+std::string WritePlanTable(const PlanInputs& inputs, const Plan& plan) {
+    std::string text = inputs.name.empty() ? "" : OneLine(inputs.name) + "\n\n";
+    for (const InputLine& line : UnderstoodInputs(inputs, plan)) {
+        std::string padded = line.label;
+        padded.resize(11, ' ');
+        text += padded + line.value + "\n";
     }
     text += "\n" + RowsTable(plan);
-    if (plan.curve) text += "\n" + CurveTable(*plan.curve, resolved.gearing->ratio);
+    if (plan.curve) text += "\n" + CurveTable(*plan.curve, plan.inputs.gearing->ratio);
     if (const Worked<MotorHeadroom> headroom = WorkOutHeadroom(inputs, plan); headroom.value) {
         text += "\n" + HeadroomTable(*headroom.value);
     }

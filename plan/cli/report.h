@@ -14,6 +14,16 @@ namespace tovrel::plan::cli {
 // ones the plan was computed from.
 std::string WritePlanTable(const PlanInputs& inputs, const Plan& plan);
 
+// The inputs as understood, a line each, as the plan table heads them:
+// ("Scale", "4mm (1:76.2); NEM 661 class …"), ("Wheel", …), ("Target", …),
+// ("Motor", …), ("Gearing", …), then "At target", "Gear sizes" and "Train"
+// where the design has them. A value may run on to a second line ("\n").
+struct InputLine {
+    std::string label;
+    std::string value;
+};
+std::vector<InputLine> UnderstoodInputs(const PlanInputs& inputs, const Plan& plan);
+
 // The design and each of its variants side by side, a row each.
 std::string WriteVariantsTable(const PlanInputs& design);
 

@@ -168,11 +168,11 @@ QString HeadroomHtml(const plan::PlanInputs& design, const plan::Plan& plan, con
     for (const plan::HeadroomRow& row : headroom.rows) {
         table.rows.push_back({QString::number(row.percentOfTarget), numbers.Fixed(row.scaleSpeed, 1),
                               numbers.Grouped(row.motorRpm, 0), numbers.Fixed(row.percentOfNoLoad, 1),
-                              HeadroomZoneWords(row.zone)});
+                              HeadroomZoneShortWords(row.zone)});
     }
     return Heading(QObject::tr("Motor headroom")) +
-           Small(QObject::tr("The motor speed each scale speed takes, against %1 rpm no-load at the supply: green up "
-                             "to %2 %, amber up to 100 %, red beyond the motor's reach.")
+           Small(QObject::tr("The motor speed each scale speed takes, against %1 rpm no-load at the supply: within "
+                             "your share up to %2 %, above your share up to 100 %, out of the motor's reach beyond.")
                      .arg(numbers.Grouped(headroom.noLoadAtSupply, 0),
                           numbers.GroupedTrimmed(headroom.sharePercent, 2))) +
            TableHtml(table);
@@ -250,15 +250,17 @@ QString TrackHtml(const plan::MeasureInputs& inputs, const plan::MeasureResults&
                   const LocaleNumbers& numbers) {
     if (results.speeds.empty() && !results.timingCard) return {};
     QString html = Heading(QObject::tr("On the track"));
+    if (!results.speeds.empty()) html += Small(QObject::tr("Measured at full throttle."));
     if (!results.speeds.empty()) {
         const QString unitWords = SpeedUnitWords(unit);
-        SheetTable table{
-            {QObject::tr("At full throttle"), QObject::tr("Laps"), QObject::tr("m/min"), QObject::tr("mm/s"),
-             QObject::tr("mph"), QObject::tr("km/h"), QObject::tr("% of target"), QObject::tr("NEM 661"),
-             QObject::tr("Slowest lap, %1").arg(unitWords), QObject::tr("Fastest lap, %1").arg(unitWords)},
-            QStringLiteral("LRRRRRRLRR"),
-            {},
-            {}};
+        // The speeds in the design's unit only, as the rest of the sheet
+        // gives them: the other unit is on the Track tab.
+        const bool mph = unit == plan::SpeedUnit::Mph;
+        SheetTable table{{QString(), QObject::tr("Laps"), QObject::tr("m/min"), unitWords, QObject::tr("% of target"),
+                          QObject::tr("NEM 661"), QObject::tr("Slowest lap"), QObject::tr("Fastest lap")},
+                         QStringLiteral("LRRRRLRR"),
+                         {},
+                         {}};
         for (const plan::DirectionSpeed& speed : results.speeds) {
             const MeasuredDecimals decimals = MeasuredSpeedDecimals(speed, inputs);
             const auto lap = [&](const std::optional<plan::TrackSpeed>& track) {
@@ -266,8 +268,9 @@ QString TrackHtml(const plan::MeasureInputs& inputs, const plan::MeasureResults&
             };
             table.rows.push_back(
                 {DirectionWords(speed.direction), speed.laps == 0 ? QObject::tr("given") : QString::number(speed.laps),
-                 numbers.Fixed(speed.speed.MetresPerMinute(), 2), numbers.Fixed(speed.speed.MmPerSecond(), 1),
-                 numbers.Fixed(speed.speed.scale.mph, decimals.mph), numbers.Fixed(speed.speed.scale.kmh, decimals.kmh),
+                 numbers.Fixed(speed.speed.MetresPerMinute(), 2),
+                 mph ? numbers.Fixed(speed.speed.scale.mph, decimals.mph)
+                     : numbers.Fixed(speed.speed.scale.kmh, decimals.kmh),
                  speed.percentOfTarget ? numbers.Fixed(*speed.percentOfTarget, decimals.percent) : QString(),
                  speed.verdict ? VerdictWords(*speed.verdict) : QString(), lap(speed.slowestLap),
                  lap(speed.fastestLap)});
@@ -361,7 +364,10 @@ QString DecoderHtml(const plan::MeasureResults& results) {
     return html;
 }
 
-QString SheetHtml(const plan::PlanInputs& design, const plan::Plan& plan, const LocaleNumbers& numbers) {
+// `twoColumns`: the sections in two columns side by side, for a design
+// with too much to fit the page's height one above the other.
+QString SheetHtml(const plan::PlanInputs& design, const plan::Plan& plan, const LocaleNumbers& numbers,
+                  bool twoColumns) {
     QString html = QStringLiteral("<html><body>");
     const QString name = design.name.empty() ? UntitledSheetName() : ToQString(design.name);
     html += QStringLiteral("<h1 style=\"font-size: 16pt; margin-bottom: 2px\">%1</h1>").arg(name.toHtmlEscaped());
@@ -379,9 +385,9 @@ QString SheetHtml(const plan::PlanInputs& design, const plan::Plan& plan, const 
     if (!design.notes.empty()) {
         html += QStringLiteral("<p style=\"margin-top: 4px\">%1</p>").arg(Escaped(ToQString(design.notes)));
     }
-    // Two columns, so that the page's width is used and the type can stay
-    // large enough to read: what the drive is and gives on the left, the
-    // motor's headroom and what the track showed on the right.
+    // In two columns, the page's width is used and the type can stay large
+    // enough to read: what the drive is and gives on the left, the motor's
+    // headroom and what the track showed on the right.
     QString left = InputsHtml(lines) + ResultsHtml(plan, design.speedUnit, numbers) + GearTrainHtml(lines) +
                    VariantsHtml(design, numbers);
     QString right = HeadroomHtml(design, plan, numbers);
@@ -393,8 +399,8 @@ QString SheetHtml(const plan::PlanInputs& design, const plan::Plan& plan, const 
         const plan::MeasureResults results = plan::ComputeMeasureResults(measure, numbers.Style());
         right += TrackHtml(measure, results, design.speedUnit, numbers) + DecoderHtml(results);
     }
-    if (right.isEmpty()) {
-        html += left;
+    if (right.isEmpty() || !twoColumns) {
+        html += left + right;
     } else {
         html += QStringLiteral(
                     "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"border-style: none\"><tr>"
@@ -466,14 +472,15 @@ void PaintChart(QPainter& painter, const QRectF& area, const plan::PlanInputs& d
         return;
     }
     top *= 1.1L;
-    painter.drawText(
-        QRectF(area.left(), area.top(), area.width(), line), Qt::AlignLeft,
-        QObject::tr("Scale speed (%1) against %2: solid, the gearing at %3%4; grey band, NEM 661")
-            .arg(unit, volts ? QObject::tr("the supply voltage") : QObject::tr("the throttle (%)"),
-                 numbers.Ratio(plan.inputs.gearing->ratio),
-                 idealRatio ? QObject::tr("; dashed, the ideal at %1").arg(numbers.Ratio(*idealRatio)) : QString()));
+    painter.drawText(QRectF(area.left(), area.top(), area.width(), line), Qt::AlignLeft,
+                     QObject::tr("Scale speed (%1) against %2")
+                         .arg(unit, volts ? QObject::tr("the supply voltage") : QObject::tr("the throttle (%)")));
+    QString legend = QObject::tr("Solid: the gearing, %1").arg(numbers.Ratio(plan.inputs.gearing->ratio));
+    if (idealRatio) legend += QObject::tr(" \u00b7 dashed: the ideal, %1").arg(numbers.Ratio(*idealRatio));
+    if (target && plan.inputs.scale) legend += QObject::tr(" \u00b7 hatched: NEM 661's band");
+    painter.drawText(QRectF(area.left(), area.top() + line, area.width(), line), Qt::AlignLeft, legend);
     const QRectF plot(area.left() + metrics.horizontalAdvance(QStringLiteral("0000")) + line / 2,
-                      area.top() + 1.5 * line, 0, 0);
+                      area.top() + 2.5 * line, 0, 0);
     QRectF box = plot;
     box.setRight(area.right() - line);
     box.setBottom(area.bottom() - 2 * line);
@@ -584,19 +591,52 @@ void PaintDesignSheet(QPagedPaintDevice& device, const plan::PlanInputs& design)
     document.setDocumentMargin(0);
     document.setPageSize(QSizeF(page.width(), 1e9));
     const LocaleNumbers numbers;
-    document.setHtml(SheetHtml(design, plan, numbers));
-    const qreal textHeight = document.size().height();
     const qreal chartHeight = 200 * point;
-    // Too long for the page: all of it smaller, so the sheet stays one page.
-    const qreal fit = std::min<qreal>(1.0, page.height() / (textHeight + chartHeight));
-    // Laid out again as wide as the page is once made smaller: no line
-    // wraps that has room, and the text is no taller than it was.
-    document.setPageSize(QSizeF(page.width() / fit, 1e9));
+    // Too long for the page: all of it smaller, so the sheet stays one page,
+    // each time laid out as wide as the page is once made smaller. Made
+    // smaller to the page's height as first laid out, it fits (laid out
+    // wider, no text is taller); the largest size that fits, up to `most`,
+    // lies between that and `most`, found by halving.
+    const auto fits = [&](qreal fit) {
+        document.setPageSize(QSizeF(page.width() / fit, 1e9));
+        return (document.size().height() + chartHeight) * fit <= page.height();
+    };
+    const auto largestFit = [&](const QString& html, qreal most) {
+        document.setHtml(html);
+        if (fits(most)) return most;
+        qreal small = std::min(most, page.height() / (document.size().height() + chartHeight));
+        qreal large = most;
+        for (int i = 0; i < 8; ++i) {
+            const qreal middle = (small + large) / 2;
+            (fits(middle) ? small : large) = middle;
+        }
+        return small;
+    };
+    // One column at full size where it fits; else one or two columns,
+    // whichever keeps the type larger. Two columns are set no larger than
+    // four fifths of full size: at full size, half the page is too narrow
+    // for the wider tables' figures.
+    constexpr qreal kTwoColumnsAtMost = 0.8;
+    const QString oneColumn = SheetHtml(design, plan, numbers, false);
+    qreal fit = largestFit(oneColumn, 1);
+    if (fit < 1) {
+        const QString twoColumns = SheetHtml(design, plan, numbers, true);
+        const qreal twoFit = largestFit(twoColumns, kTwoColumnsAtMost);
+        if (twoFit > fit) {
+            fit = twoFit;
+        } else {
+            document.setHtml(oneColumn);
+        }
+    }
+    fits(fit);
     painter.scale(fit, fit);
     document.drawContents(&painter);
     painter.setFont(QFont(font, &device));
-    PaintChart(painter, QRectF(0, document.size().height() + 10 * point, page.width() / fit, chartHeight - 10 * point),
-               own, plan, numbers);
+    // The chart under the tables, taller where the page has room for it.
+    const qreal below = page.height() / fit - document.size().height();
+    const qreal chart = std::clamp(below, chartHeight, 300 * point);
+    PaintChart(painter, QRectF(0, document.size().height() + 10 * point, page.width() / fit, chart - 10 * point), own,
+               plan, numbers);
 }
 
 std::optional<QString> WriteDesignSheetPdf(const QByteArray& path, const plan::PlanInputs& design) {

@@ -46,6 +46,15 @@ QString HeadroomZoneWords(plan::HeadroomZone zone) {
     return {};
 }
 
+QString HeadroomZoneShortWords(plan::HeadroomZone zone) {
+    switch (zone) {
+        case plan::HeadroomZone::Green: return TrPlanWords("within your share");
+        case plan::HeadroomZone::Amber: return TrPlanWords("above your share");
+        case plan::HeadroomZone::Red: return TrPlanWords("out of reach");
+    }
+    return {};
+}
+
 FitWords AxleGearFitWords(const plan::TrainGeometry& geometry) {
     if (!geometry.axleGear) return {};
     const plan::AxleGear& gear = *geometry.axleGear;

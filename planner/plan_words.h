@@ -23,6 +23,9 @@ QString SpeedUnitWords(plan::SpeedUnit unit);  // "mph", "km/h"
 // A headroom zone in words, so that it reads without its colour too:
 // "green: within the share you plan to use".
 QString HeadroomZoneWords(plan::HeadroomZone zone);
+// The same in a few words, for a narrow table that says what the zones
+// mean above it: "within your share", "above your share", "out of reach".
+QString HeadroomZoneShortWords(plan::HeadroomZone zone);
 
 // What a train's sizes say of the gear on its axle: "fouls the rail", "too
 // small for the axle" (both, when both), or "clears the rail"; empty when

@@ -104,17 +104,32 @@ QString InputsHtml(const std::vector<plan::cli::InputLine>& lines) {
     return Heading(QObject::tr("Inputs")) + PairsHtml(pairs);
 }
 
-QString GearTrainHtml(const std::vector<plan::cli::InputLine>& lines) {
+// The train's sizes and centre distances as the report words them, and
+// each shaft's speed at the target in a row under its name.
+QString GearTrainHtml(const std::vector<plan::cli::InputLine>& lines, const plan::Plan& plan,
+                      const LocaleNumbers& numbers) {
     std::vector<std::pair<QString, QString>> pairs;
     for (const plan::cli::InputLine& line : lines) {
-        if (line.label == "At target")
-            pairs.emplace_back(QObject::tr("Shaft speeds at the target"), OneParagraph(line.value));
         if (line.label == "Gear sizes") pairs.emplace_back(QObject::tr("Gear sizes"), OneParagraph(line.value));
-        if (line.label == "Train")
+        if (line.label == "Train") {
             pairs.emplace_back(QObject::tr("Sizes and centre distances"), OneParagraph(line.value));
+        }
     }
-    if (pairs.empty()) return {};
-    return Heading(QObject::tr("Gear train")) + PairsHtml(pairs);
+    QString shaftsHtml;
+    if (const plan::Worked<plan::ShaftSpeeds> shafts = plan::WorkOutShaftSpeeds(plan); shafts.value) {
+        const std::vector<Extended>& rpm = shafts.value->rpm;
+        SheetTable table{{QString()}, QStringLiteral("L"), {{QObject::tr("rpm at the target")}}, {}};
+        for (std::size_t i = 0; i < rpm.size(); ++i) {
+            table.header << (i == 0                ? QObject::tr("Motor")
+                             : i + 1 == rpm.size() ? QObject::tr("Axle")
+                                                   : QObject::tr("Shaft %1").arg(i));
+            table.right += QLatin1Char('R');
+            table.rows[0] << numbers.Grouped(rpm[i], 0);
+        }
+        shaftsHtml = TableHtml(table);
+    }
+    if (pairs.empty() && shaftsHtml.isEmpty()) return {};
+    return Heading(QObject::tr("Gear train")) + shaftsHtml + (pairs.empty() ? QString() : PairsHtml(pairs));
 }
 
 QString KindWords(const plan::PlanRow& row, const plan::ResolvedInputs& inputs) {
@@ -388,8 +403,8 @@ QString SheetHtml(const plan::PlanInputs& design, const plan::Plan& plan, const 
     // In two columns, the page's width is used and the type can stay large
     // enough to read: what the drive is and gives on the left, the motor's
     // headroom and what the track showed on the right.
-    QString left = InputsHtml(lines) + ResultsHtml(plan, design.speedUnit, numbers) + GearTrainHtml(lines) +
-                   VariantsHtml(design, numbers);
+    QString left = InputsHtml(lines) + ResultsHtml(plan, design.speedUnit, numbers) +
+                   GearTrainHtml(lines, plan, numbers) + VariantsHtml(design, numbers);
     QString right = HeadroomHtml(design, plan, numbers);
     plan::PlanInputs own = design;
     own.variants.clear();

@@ -77,9 +77,7 @@ QString TableHtml(const SheetTable& table) {
 QString PairsHtml(const std::vector<std::pair<QString, QString>>& pairs) {
     SheetTable table{{}, QStringLiteral("LL"), {}, {}};
     for (const auto& [label, value] : pairs) table.rows.push_back({label, value});
-    QString html = TableHtml(table);
-    // The labels in bold type, as a form's are.
-    return html;
+    return TableHtml(table);
 }
 
 QString Heading(const QString& text) {

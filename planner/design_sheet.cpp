@@ -24,6 +24,7 @@
 #include "plan/resolved_inputs.h"
 #include "plan/variants.h"
 #include "planner/design_document.h"
+#include "planner/form_parts.h"
 #include "planner/locale_numbers.h"
 #include "planner/measure_words.h"
 #include "planner/plan_words.h"
@@ -102,16 +103,26 @@ QString InputsHtml(const std::vector<plan::cli::InputLine>& lines) {
     return Heading(QObject::tr("Inputs")) + PairsHtml(pairs);
 }
 
-// The train's sizes and centre distances as the report words them, and
-// each shaft's speed at the target in a row under its name.
+// Each shaft's speed at the target in a row under its name, the gear sizes
+// as the report words them, and the train's sizes and centre distances as
+// the Results tab does.
 QString GearTrainHtml(const std::vector<plan::cli::InputLine>& lines, const plan::Plan& plan,
                       const LocaleNumbers& numbers) {
     std::vector<std::pair<QString, QString>> pairs;
     for (const plan::cli::InputLine& line : lines) {
         if (line.label == "Gear sizes") pairs.emplace_back(QObject::tr("Gear sizes"), OneParagraph(line.value));
-        if (line.label == "Train") {
-            pairs.emplace_back(QObject::tr("Sizes and centre distances"), OneParagraph(line.value));
+    }
+    // The train's geometry as the Results tab words it.
+    if (plan.trainGeometry) {
+        QString train = TrainSizesWords(*plan.trainGeometry, numbers);
+        const FitWords fit = AxleGearFitWords(*plan.trainGeometry);
+        if (!train.isEmpty() && !fit.text.isEmpty()) train = QObject::tr("%1: %2").arg(train, fit.text);
+        const QStringList missing = TrainSizesMissing(plan);
+        if (!missing.isEmpty()) {
+            const QString needs = QObject::tr("needs %1").arg(ListInWords(missing));
+            train = train.isEmpty() ? needs : QObject::tr("%1; the rest %2").arg(train, needs);
         }
+        if (!train.isEmpty()) pairs.emplace_back(QObject::tr("Sizes and centre distances"), train);
     }
     QString shaftsHtml;
     if (const plan::Worked<plan::ShaftSpeeds> shafts = plan::WorkOutShaftSpeeds(plan); shafts.value) {

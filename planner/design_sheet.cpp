@@ -435,9 +435,10 @@ QString SheetHtml(const plan::PlanInputs& design, const plan::Plan& plan, const 
     return html + QStringLiteral("</body></html>");
 }
 
-// The speed curve of the design's gearing: scale speed against the supply
-// voltage (or the throttle), with the target as a dashed line. Lines in
-// black and grey, labels as text.
+// The speed chart: scale speed against the supply voltage (or the
+// throttle), the design's gearing solid, the ideal ratio dashed, NEM 661's
+// band from the target up as a hatched grey strip. Lines in black and
+// grey, labels and legend as text.
 void PaintChart(QPainter& painter, const QRectF& area, const plan::PlanInputs& design, const plan::Plan& plan,
                 const LocaleNumbers& numbers) {
     // The ideal ratio's curve: the design's motor through the ideal ratio,

@@ -395,7 +395,7 @@ QString SheetHtml(const plan::PlanInputs& design, const plan::Plan& plan, const 
     QString html = QStringLiteral("<html><body>");
     const QString name = design.name.empty() ? UntitledSheetName() : ToQString(design.name);
     html += QStringLiteral("<h1 style=\"font-size: 16pt; margin-bottom: 2px\">%1</h1>").arg(name.toHtmlEscaped());
-    const std::vector<plan::cli::InputLine> lines = plan::cli::UnderstoodInputs(design, plan);
+    const std::vector<plan::cli::InputLine> lines = plan::cli::UnderstoodInputs(design, plan, numbers.Style());
     QStringList summary;
     if (plan.inputs.scale) summary << ToQString(plan.inputs.scale->text);
     for (const plan::cli::InputLine& line : lines) {

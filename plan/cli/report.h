@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plan/number_text.h"
 #include "plan/plan.h"
 
 namespace tovrel::plan::cli {
@@ -22,7 +23,8 @@ struct InputLine {
     std::string label;
     std::string value;
 };
-std::vector<InputLine> UnderstoodInputs(const PlanInputs& inputs, const Plan& plan);
+// Numbers in `style` (the command line's: the point, commas between thousands).
+std::vector<InputLine> UnderstoodInputs(const PlanInputs& inputs, const Plan& plan, const NumberStyle& style = {});
 
 // The design and each of its variants side by side, a row each.
 std::string WriteVariantsTable(const PlanInputs& design);

@@ -14,15 +14,19 @@ class QPagedPaintDevice;
 
 namespace tovrel::planner {
 
-// The design sheet: one page to keep beside the kit. The loco's name and
-// notes, then what tovrel-plan reports for the design (the inputs as
-// understood, the table of ratios with their verdicts, the shaft speeds,
-// the gear train's sizes and centre distances, the motor headroom), the
-// variants side by side, the track's timing card and decoder values where
-// the design has measurements, and the speed chart. All of it is text drawn
-// as text (it can be searched and copied), black on white, so that it
-// reads as well printed in grey; the whole is made smaller to fit the page
-// when it is long.
+// The design sheet: one page to keep beside the kit. The loco's name, its
+// scale and target and the notes; then, under headings, tables of what the
+// window shows for the design: the inputs as understood, the results with
+// their NEM 661 verdicts, the gear train's shaft speeds, sizes and centre
+// distances, the motor headroom, the variants side by side, what it can
+// pull, the speeds measured on the track with the timing card, and the
+// decoder values; each only where the design has something for it; last,
+// the speed chart. Every figure and word is the planning core's, as the
+// window words it. All of it is text drawn as text (it can be searched and
+// copied), black and grey on white, with the zones and verdicts in words,
+// so that it reads as well printed in grey. The sections stand one above
+// the other, or in two columns when that keeps the type larger, and the
+// whole is made smaller to fit the page when it is long.
 
 // A4, or Letter in the countries whose paper is Letter.
 QPageSize SheetPageSize(const QLocale& locale = QLocale());

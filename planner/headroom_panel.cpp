@@ -4,6 +4,7 @@
 #include <QHeaderView>
 
 #include "desktop/qt_text.h"
+#include "planner/plan_words.h"
 #include "ui_headroom_panel.h"
 
 namespace tovrel::planner {
@@ -37,15 +38,6 @@ HeadroomPanel::HeadroomPanel(QWidget* parent) : QWidget(parent), ui_(std::make_u
 }
 
 HeadroomPanel::~HeadroomPanel() = default;
-
-QString HeadroomPanel::ZoneWords(plan::HeadroomZone zone) {
-    switch (zone) {
-        case plan::HeadroomZone::Green: return tr("green: within the share you plan to use");
-        case plan::HeadroomZone::Amber: return tr("amber: above your share, within the motor's reach");
-        case plan::HeadroomZone::Red: return tr("red: out of the motor's reach");
-    }
-    return {};
-}
 
 QColor HeadroomPanel::ZoneColour(plan::HeadroomZone zone) {
     // Light shades, so that black text reads on them and a grey print
@@ -87,7 +79,7 @@ void HeadroomPanel::ShowPlan(const plan::PlanInputs& inputs, const plan::Plan& p
         const plan::HeadroomRow& row = headroom.rows[i];
         const QStringList cells{QString::number(row.percentOfTarget), numbers_.Fixed(row.scaleSpeed, 1),
                                 numbers_.Grouped(row.motorRpm, 0), numbers_.Fixed(row.percentOfNoLoad, 1),
-                                ZoneWords(row.zone)};
+                                HeadroomZoneWords(row.zone)};
         for (int column = 0; column < kColumns; ++column) {
             // Each cell's item made once: new ones would have the whole
             // table laid out and painted again on every key.

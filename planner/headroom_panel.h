@@ -33,8 +33,6 @@ class HeadroomPanel : public QWidget {
 
     void ShowPlan(const plan::PlanInputs& inputs, const plan::Plan& plan);
 
-    // A zone as the table says it: "green: within the share planned".
-    static QString ZoneWords(plan::HeadroomZone zone);
     static QColor ZoneColour(plan::HeadroomZone zone);
 
   private:

@@ -20,6 +20,7 @@
 #include "plan/run_text.h"
 #include "planner/field_marks.h"
 #include "planner/form_parts.h"
+#include "planner/measure_words.h"
 #include "planner/plan_words.h"
 #include "planner/results_model.h"
 #include "planner/stopwatch.h"
@@ -30,10 +31,6 @@ namespace {
 
 using plan::Direction;
 using plan::Field;
-
-QString DirectionWords(Direction direction) {
-    return direction == Direction::Forward ? MeasurePanel::tr("Forward") : MeasurePanel::tr("Reverse");
-}
 
 QString UnitWords(plan::MeasuredUnit unit) { return ToQString(plan::MeasuredUnitName(unit)); }
 
@@ -484,19 +481,7 @@ void MeasurePanel::ShowSpeeds(const plan::MeasureInputs& inputs, const plan::Mea
     for (int row = 0; row < static_cast<int>(results.speeds.size()); ++row) {
         const plan::DirectionSpeed& speed = results.speeds[row];
         // As many decimals as it takes never to contradict the verdict.
-        int mphDecimals = 2;
-        int kmhDecimals = 2;
-        int percentDecimals = 1;
-        if (speed.verdict && inputs.target) {
-            const plan::Side side = plan::SideOf(*speed.verdict);
-            const int tolerance = plan::TolerancePercent(inputs.sizeClass);
-            const Extended target = inputs.target->value;
-            const int decimals = plan::DecimalsToShowSide(speed.speed.scale.In(inputs.target->unit), side, target,
-                                                          plan::UpperTargetSpeed(target, tolerance), 2);
-            (inputs.target->unit == plan::SpeedUnit::Mph ? mphDecimals : kmhDecimals) = decimals;
-            percentDecimals =
-                plan::DecimalsToShowSide(*speed.percentOfTarget, side, 100, plan::UpperTargetSpeed(100, tolerance), 1);
-        }
+        const MeasuredDecimals decimals = MeasuredSpeedDecimals(speed, inputs);
         const auto lap = [&](const std::optional<plan::TrackSpeed>& track) {
             return track ? numbers_.Fixed(track->scale.In(unit_), 2) : QString();
         };
@@ -505,9 +490,9 @@ void MeasurePanel::ShowSpeeds(const plan::MeasureInputs& inputs, const plan::Mea
             speed.laps == 0 ? tr("given") : QString::number(speed.laps),
             numbers_.Fixed(speed.speed.MetresPerMinute(), 2),
             numbers_.Fixed(speed.speed.MmPerSecond(), 1),
-            numbers_.Fixed(speed.speed.scale.mph, mphDecimals),
-            numbers_.Fixed(speed.speed.scale.kmh, kmhDecimals),
-            speed.percentOfTarget ? numbers_.Fixed(*speed.percentOfTarget, percentDecimals) : QString(),
+            numbers_.Fixed(speed.speed.scale.mph, decimals.mph),
+            numbers_.Fixed(speed.speed.scale.kmh, decimals.kmh),
+            speed.percentOfTarget ? numbers_.Fixed(*speed.percentOfTarget, decimals.percent) : QString(),
             speed.verdict ? VerdictWords(*speed.verdict) : QString(),
             lap(speed.slowestLap),
             lap(speed.fastestLap)};

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "planner/form_parts.h"
+
 namespace tovrel::planner {
 namespace {
 
@@ -35,6 +37,51 @@ QString ToleranceWords(plan::SizeClass sizeClass) {
 
 QString SpeedUnitWords(plan::SpeedUnit unit) {
     return unit == plan::SpeedUnit::Mph ? TrPlanWords("mph") : TrPlanWords("km/h");
+}
+
+QString HeadroomZoneWords(plan::HeadroomZone zone) {
+    switch (zone) {
+        case plan::HeadroomZone::Green: return TrPlanWords("green: within the share you plan to use");
+        case plan::HeadroomZone::Amber: return TrPlanWords("amber: above your share, within the motor's reach");
+        case plan::HeadroomZone::Red: return TrPlanWords("red: out of the motor's reach");
+    }
+    return {};
+}
+
+QString HeadroomZoneShortWords(plan::HeadroomZone zone) {
+    switch (zone) {
+        case plan::HeadroomZone::Green: return TrPlanWords("within your share");
+        case plan::HeadroomZone::Amber: return TrPlanWords("above your share");
+        case plan::HeadroomZone::Red: return TrPlanWords("out of reach");
+    }
+    return {};
+}
+
+QString TrainSizesWords(const plan::TrainGeometry& geometry, const LocaleNumbers& numbers) {
+    QStringList parts;
+    if (geometry.centreDistancesMm) {
+        QStringList centres;
+        for (const Extended centre : *geometry.centreDistancesMm) centres << numbers.Fixed(centre, 2);
+        parts << (centres.size() == 1 ? TrPlanWords("centre distance %1 mm").arg(centres.first())
+                                      : TrPlanWords("centre distances %1 mm from the motor").arg(ListInWords(centres)));
+    }
+    if (geometry.axleGear) {
+        parts << TrPlanWords("axle gear %1 mm across").arg(numbers.Fixed(geometry.axleGear->outsideMm, 2));
+    }
+    return parts.join(TrPlanWords(", "));
+}
+
+QStringList TrainSizesMissing(const plan::Plan& plan) {
+    const plan::ResolvedInputs& inputs = plan.inputs;
+    if (!plan.trainGeometry || !inputs.gearing || !inputs.gearing->train) return {};
+    bool worm = false, spur = false;
+    for (const plan::GearStage& stage : *inputs.gearing->train) (stage.worm ? worm : spur) = true;
+    const plan::GearSizes& sizes = inputs.gearSizes;
+    QStringList missing;
+    if (worm && !sizes.wormModule) missing << TrPlanWords("the worm's module");
+    if (worm && !sizes.wormPitchDiameterMm) missing << TrPlanWords("the worm's pitch diameter");
+    if (spur && !sizes.spurModule) missing << TrPlanWords("the spur gears' module");
+    return missing;
 }
 
 FitWords AxleGearFitWords(const plan::TrainGeometry& geometry) {

@@ -15,6 +15,7 @@
 #include "planner/field_marks.h"
 #include "planner/plan_words.h"
 #include "planner/pull_chart.h"
+#include "planner/pulling_words.h"
 
 #include "planner/form_parts.h"
 #include "ui_pulling_panel.h"
@@ -26,20 +27,6 @@ using plan::Field;
 
 constexpr int kGramCentimetres = 0;  // the unit list's rows
 constexpr int kMilliNewtonMetres = 1;
-
-// "needs the stall torque and the weight on the drivers", in the core's names.
-QString Needs(const std::vector<plan::PullingInput>& needs) {
-    return PullingPanel::tr("needs %1").arg(PullingInputsInWords(needs));
-}
-
-QString Vehicles(std::int64_t count) {
-    return count == 1 ? PullingPanel::tr("1 vehicle") : PullingPanel::tr("%1 vehicles").arg(count);
-}
-
-template <typename T, typename Write>
-QString Either(const plan::Outcome<T>& outcome, Write write) {
-    return outcome.value ? write(*outcome.value) : Needs(outcome.needs);
-}
 
 }  // namespace
 
@@ -183,83 +170,20 @@ void PullingPanel::MarkProblems() {
 }
 
 void PullingPanel::ShowResults(const plan::PullingResults& results) {
-    const QString unit = SpeedUnitWords(unit_);
-    const auto grams = [&](Extended g) { return tr("%1 g").arg(numbers_.Grouped(g, 0)); };
-    const auto amps = [&](Extended a) { return tr("%1 A").arg(numbers_.Fixed(a, 3)); };
-    const auto speed = [&](const plan::Speed& s) {
-        const QString model = tr("%1 m/min").arg(numbers_.Fixed(s.modelMetresPerMinute, 2));
-        if (!s.scale.value) return tr("%1 (the scale speed %2)").arg(model, Needs(s.scale.needs));
-        return tr("%1 %2 (%3)").arg(numbers_.Fixed(s.scale.value->In(unit_), 2), unit, model);
-    };
-
-    ui_->gearingResult->setText(Either(results.gearing, [&](const plan::GearingFigures& gearing) {
-        QString text = tr("%1 at %2 % efficiency")
-                           .arg(numbers_.Ratio(gearing.ratio, 2), numbers_.Fixed(gearing.efficiency * 100, 1));
-        for (const plan::WormStage& worm : gearing.worms) {
-            text += QLatin1Char('\n') + tr("Worm of stage %1: ").arg(worm.stage + 1);
-            if (const auto& mesh = worm.mesh.value) {
-                text += (mesh->selfLocking ? tr("lead angle %1°, self-locking: it will not coast or be pushed (the "
-                                                "limit is %2°); ")
-                                           : tr("lead angle %1°, not self-locking (the limit is %2°); "))
-                            .arg(numbers_.Fixed(mesh->leadDegrees, 3), numbers_.Fixed(mesh->lockingLimitDegrees, 2));
-            }
-            text += Either(worm.efficiency,
-                           [&](Extended e) { return tr("%1 % efficiency").arg(numbers_.Fixed(e * 100, 1)); });
-        }
-        return text;
-    }));
-    ui_->stallPullResult->setText(
-        Either(results.stallPullGrams, [&](Extended g) { return tr("%1 at the rim").arg(grams(g)); }));
-    ui_->adhesionResult->setText(Either(results.adhesionLimitGrams, grams));
-    ui_->firstLimitResult->setText(
-        Either(results.firstLimit, [](plan::FirstLimit limit) { return ToQString(plan::FirstLimitText(limit)); }));
-    ui_->noLoadResult->setText(
-        Either(results.motorLine, [&](const plan::MotorLine& motor) { return speed(motor.noLoad); }));
-    if (!traction_.pullGrams) {
-        ui_->atPullResult->setText(tr("Type a pull to ask about for its speed and current."));
-    } else {
-        ui_->atPullResult->setText(Either(results.atPull, [&](const plan::AtPull& at) {
-            if (at.passes.Any()) {
-                return tr("%1: %2: no speed").arg(grams(at.pullGrams), ToQString(plan::PassedLimitsText(at.passes)));
-            }
-            return tr("%1: %2, %3").arg(grams(at.pullGrams), Either(at.speed, speed), Either(at.amps, amps));
-        }));
-    }
-    ui_->stallAmpsResult->setText(Either(results.stallAmps, [&](Extended a) {
-        return results.stallAmpsAboveDecoder.value == true ? tr("%1, above the decoder's rating").arg(amps(a))
-                                                           : amps(a);
-    }));
-    ui_->adhesionAmpsResult->setText(Either(results.ampsAtAdhesionLimit, amps));
-    ui_->curveResult->setText(Either(results.curve, [&](const plan::CurveFigures& curve) {
-        return tr("%1° of curve, as %2 % of grade")
-            .arg(numbers_.Fixed(curve.degrees, 2), numbers_.Fixed(curve.equivalentGradePercent, 3));
-    }));
-    const auto train = [&](const plan::Outcome<plan::TrainLength>& length, plan::Route route) {
-        return Either(length, [&](const plan::TrainLength& t) {
-            const QString vehicles = Vehicles(t.vehicles);
-            const std::string_view note = plan::TrainLengthNote(t, route);
-            return note.empty() ? vehicles : tr("%1: %2").arg(vehicles, ToQString(note));
-        });
-    };
-    ui_->levelResult->setText(train(results.onLevel, plan::Route::Level));
-    ui_->gradeResult->setText(train(results.onGrade, plan::Route::Grade));
-    ui_->curveVehiclesResult->setText(train(results.onGradeInCurve, plan::Route::GradeInCurve));
-    ui_->climbResult->setText(Either(results.chart, [&](const plan::PullChart& chart) {
-        QStringList parts;
-        const auto crossing = [&](const std::optional<plan::ResistanceLine>& line, const QString& where) {
-            if (!line || !chart.trainVehicles) return;
-            const QString vehicles = Vehicles(*chart.trainVehicles);
-            if (!line->crossing) {
-                parts << tr("%1 on %2: too heavy to move").arg(vehicles, where);
-                return;
-            }
-            const Extended at = unit_ == plan::SpeedUnit::Mph ? line->crossing->scaleMph : line->crossing->scaleKmh;
-            parts << tr("%1 on %2 at %3 %4").arg(vehicles, where, numbers_.Fixed(at, 2), unit);
-        };
-        crossing(chart.level, tr("the level"));
-        crossing(chart.grade, tr("the grade"));
-        return parts.isEmpty() ? tr("needs the weight of a vehicle") : parts.join(QLatin1Char('\n'));
-    }));
+    const PullingWords words = WordPulling(results, unit_, numbers_, traction_.pullGrams.has_value());
+    ui_->gearingResult->setText(words.gearing);
+    ui_->stallPullResult->setText(words.stallPull);
+    ui_->adhesionResult->setText(words.adhesion);
+    ui_->firstLimitResult->setText(words.firstLimit);
+    ui_->noLoadResult->setText(words.noLoad);
+    ui_->atPullResult->setText(words.atPull);
+    ui_->stallAmpsResult->setText(words.stallAmps);
+    ui_->adhesionAmpsResult->setText(words.adhesionAmps);
+    ui_->curveResult->setText(words.curve);
+    ui_->levelResult->setText(words.level);
+    ui_->gradeResult->setText(words.grade);
+    ui_->curveVehiclesResult->setText(words.curveVehicles);
+    ui_->climbResult->setText(words.climb);
 }
 
 }  // namespace tovrel::planner

@@ -45,35 +45,8 @@ QString MotorLine(const plan::PlanInputs& inputs, const plan::Plan& plan, const 
 // the design's own train as its sizes give it; empty without sizes.
 QString TrainSizesLine(const plan::Plan& plan, const LocaleNumbers& numbers) {
     if (!plan.trainGeometry) return {};
-    const plan::TrainGeometry& geometry = *plan.trainGeometry;
-    QStringList parts;
-    if (geometry.centreDistancesMm) {
-        QStringList centres;
-        for (const Extended centre : *geometry.centreDistancesMm) centres << numbers.Fixed(centre, 2);
-        parts << (centres.size() == 1
-                      ? ResultsPanel::tr("centre distance %1 mm").arg(centres.first())
-                      : ResultsPanel::tr("centre distances %1 mm from the motor").arg(ListInWords(centres)));
-    }
-    if (geometry.axleGear) {
-        parts << ResultsPanel::tr("axle gear %1 mm across").arg(numbers.Fixed(geometry.axleGear->outsideMm, 2));
-    }
-    if (parts.isEmpty()) return {};
-    return ResultsPanel::tr("Gear train: %1").arg(parts.join(QStringLiteral(", ")));
-}
-
-// The sizes the train's gears still lack, for what the line above leaves
-// out: "the spur gears' module".
-QStringList SizesMissing(const plan::Plan& plan) {
-    const plan::ResolvedInputs& inputs = plan.inputs;
-    if (!plan.trainGeometry || !inputs.gearing || !inputs.gearing->train) return {};
-    bool worm = false, spur = false;
-    for (const plan::GearStage& stage : *inputs.gearing->train) (stage.worm ? worm : spur) = true;
-    const plan::GearSizes& sizes = inputs.gearSizes;
-    QStringList missing;
-    if (worm && !sizes.wormModule) missing << ResultsPanel::tr("the worm's module");
-    if (worm && !sizes.wormPitchDiameterMm) missing << ResultsPanel::tr("the worm's pitch diameter");
-    if (spur && !sizes.spurModule) missing << ResultsPanel::tr("the spur gears' module");
-    return missing;
+    const QString words = TrainSizesWords(*plan.trainGeometry, numbers);
+    return words.isEmpty() ? QString() : ResultsPanel::tr("Gear train: %1").arg(words);
 }
 
 }  // namespace
@@ -107,7 +80,7 @@ void ResultsPanel::ShowTrainSizes(const plan::Plan& plan) {
         line += QStringLiteral(": <span style=\"background-color:%1; color:#000000\">&nbsp;%2&nbsp;</span>")
                     .arg(colour.name(), fit.text.toHtmlEscaped());
     }
-    const QStringList missing = SizesMissing(plan);
+    const QStringList missing = TrainSizesMissing(plan);
     if (!missing.isEmpty()) {
         const QString needs = sizes.isEmpty() ? tr("Gear train: its sizes need %1.") : tr("; the rest need %1.");
         line += needs.arg(ListInWords(missing)).toHtmlEscaped();

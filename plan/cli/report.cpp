@@ -32,41 +32,44 @@ std::string ScaleLine(const ResolvedScale& scale) {
     return line;
 }
 
-std::string WheelLine(const PlanInputs& inputs, const ResolvedInputs& resolved) {
-    std::string line = resolved.modelWheelMm ? FormatFixed(*resolved.modelWheelMm, 2) + " mm" : "-";
+std::string WheelLine(const PlanInputs& inputs, const ResolvedInputs& resolved, const NumberStyle& style) {
+    std::string line = resolved.modelWheelMm ? FormatFixed(*resolved.modelWheelMm, 2, style) + " mm" : "-";
     if (inputs.wheel && !std::holds_alternative<ModelWheel>(*inputs.wheel) && resolved.prototypeWheelMm) {
         line += " (prototype " + WritePrototypeWheel(*inputs.wheel);
         if (std::holds_alternative<PrototypeWheelFeetInches>(*inputs.wheel)) {
-            line += " = " + FormatTrimmed(*resolved.prototypeWheelMm, 2) + " mm";
+            line += " = " + FormatTrimmed(*resolved.prototypeWheelMm, 2, style) + " mm";
         }
         line += ")";
     }
     return line;
 }
 
-std::string TargetLine(const ResolvedTarget& target) {
+std::string TargetLine(const ResolvedTarget& target, const NumberStyle& style) {
     const bool mph = target.unit == SpeedUnit::Mph;
-    const std::string given = FormatTrimmed(target.InGivenUnit(), 3) + " " + std::string(SpeedUnitName(target.unit));
+    const std::string given =
+        FormatTrimmed(target.InGivenUnit(), 3, style) + " " + std::string(SpeedUnitName(target.unit));
     const SpeedUnit other = mph ? SpeedUnit::Kmh : SpeedUnit::Mph;
-    return given + " = " + FormatFixed(mph ? target.kmh : target.mph, 2) + " " + std::string(SpeedUnitName(other));
+    return given + " = " + FormatFixed(mph ? target.kmh : target.mph, 2, style) + " " +
+           std::string(SpeedUnitName(other));
 }
 
-std::string MotorLines(const PlanInputs& inputs, const ResolvedMotor& motor) {
-    std::string line = FormatGrouped(motor.topRpm, 0) + " rpm at top speed";
+std::string MotorLines(const PlanInputs& inputs, const ResolvedMotor& motor, const NumberStyle& style) {
+    std::string line = FormatGrouped(motor.topRpm, 0, style) + " rpm at top speed";
     if (const auto* noLoad = inputs.motor ? std::get_if<NoLoadMotor>(&*inputs.motor) : nullptr) {
-        line += ": " + FormatTrimmed(noLoad->sharePercent, 2) + " % of " + FormatGrouped(noLoad->noLoadRpm, 0) +
-                " rpm no-load at " + FormatTrimmed(noLoad->ratedVolts, 2) + " V, on " +
-                FormatTrimmed(*motor.supplyVolts, 2) + " V\n           (" + std::string(kProportional) + ")";
+        line += ": " + FormatTrimmed(noLoad->sharePercent, 2, style) + " % of " +
+                FormatGrouped(noLoad->noLoadRpm, 0, style) + " rpm no-load at " +
+                FormatTrimmed(noLoad->ratedVolts, 2, style) + " V, on " + FormatTrimmed(*motor.supplyVolts, 2, style) +
+                " V\n           (" + std::string(kProportional) + ")";
     }
     return line;
 }
 
-std::string SizesLine(const GearSizes& sizes) {
+std::string SizesLine(const GearSizes& sizes, const NumberStyle& style) {
     std::vector<std::string> parts;
-    const auto mm = [](double value) { return FormatTrimmed(value, 3) + " mm"; };
-    if (sizes.wormModule) parts.push_back("worm module " + FormatTrimmed(*sizes.wormModule, 3));
+    const auto mm = [&](double value) { return FormatTrimmed(value, 3, style) + " mm"; };
+    if (sizes.wormModule) parts.push_back("worm module " + FormatTrimmed(*sizes.wormModule, 3, style));
     if (sizes.wormPitchDiameterMm) parts.push_back("worm pitch diameter " + mm(*sizes.wormPitchDiameterMm));
-    if (sizes.spurModule) parts.push_back("spur module " + FormatTrimmed(*sizes.spurModule, 3));
+    if (sizes.spurModule) parts.push_back("spur module " + FormatTrimmed(*sizes.spurModule, 3, style));
     parts.push_back("rail clearance " + mm(sizes.railClearanceMm));
     if (sizes.axleMm) parts.push_back("axle " + mm(*sizes.axleMm));
     std::string line;
@@ -74,8 +77,8 @@ std::string SizesLine(const GearSizes& sizes) {
     return line;
 }
 
-std::string GearingLine(const ResolvedGearing& gearing) {
-    const std::string ratio = RatioText(gearing.ratio, RatioDecimals({gearing.ratio}));
+std::string GearingLine(const ResolvedGearing& gearing, const NumberStyle& style) {
+    const std::string ratio = RatioText(gearing.ratio, RatioDecimals({gearing.ratio}), style);
     if (gearing.train) return WriteGearTrain(*gearing.train) + " = " + ratio;
     return ratio;
 }
@@ -133,11 +136,11 @@ std::string HeadroomTable(const MotorHeadroom& headroom) {
     return text + table.Text();
 }
 
-std::string ShaftLine(const ShaftSpeeds& shafts) {
+std::string ShaftLine(const ShaftSpeeds& shafts, const NumberStyle& style) {
     std::string line;
     for (std::size_t i = 0; i < shafts.rpm.size(); ++i) {
         const std::string name = i == 0 ? "motor" : i + 1 == shafts.rpm.size() ? "axle" : "shaft " + std::to_string(i);
-        line += (line.empty() ? "" : ", ") + name + " " + FormatGrouped(shafts.rpm[i], 0);
+        line += (line.empty() ? "" : ", ") + name + " " + FormatGrouped(shafts.rpm[i], 0, style);
     }
     return line + " rpm";
 }
@@ -186,32 +189,37 @@ std::string OneLine(std::string_view text) {
     return line;
 }
 
-std::string WritePlanTable(const PlanInputs& inputs, const Plan& plan) {
+std::vector<InputLine> UnderstoodInputs(const PlanInputs& inputs, const Plan& plan, const NumberStyle& style) {
     const ResolvedInputs& resolved = plan.inputs;
-    std::string text = inputs.name.empty() ? "" : OneLine(inputs.name) + "\n\n";
-    const auto line = [&](std::string_view label, const std::string& value) {
-        std::string padded(label);
-        padded.resize(11, ' ');
-        text += padded + value + "\n";
-    };
-    line("Scale", resolved.scale ? ScaleLine(*resolved.scale) : "-");
-    line("Wheel", WheelLine(inputs, resolved));
-    line("Target", resolved.target ? TargetLine(*resolved.target) : "-");
-    std::string motor = resolved.motor ? MotorLines(inputs, *resolved.motor) : "-";
+    std::vector<InputLine> lines;
+    lines.push_back({"Scale", resolved.scale ? ScaleLine(*resolved.scale) : "-"});
+    lines.push_back({"Wheel", WheelLine(inputs, resolved, style)});
+    lines.push_back({"Target", resolved.target ? TargetLine(*resolved.target, style) : "-"});
+    std::string motor = resolved.motor ? MotorLines(inputs, *resolved.motor, style) : "-";
     if (!inputs.motorPart.empty()) motor = OneLine(inputs.motorPart) + ": " + motor;
-    line("Motor", motor);
-    std::string gearing = resolved.gearing ? GearingLine(*resolved.gearing) : "none given";
+    lines.push_back({"Motor", motor});
+    std::string gearing = resolved.gearing ? GearingLine(*resolved.gearing, style) : "none given";
     if (!inputs.gearboxPart.empty()) gearing += " (" + OneLine(inputs.gearboxPart) + ")";
-    line("Gearing", gearing);
+    lines.push_back({"Gearing", gearing});
     if (const Worked<ShaftSpeeds> shafts = WorkOutShaftSpeeds(plan); shafts.value) {
-        line("At target", ShaftLine(*shafts.value));
+        lines.push_back({"At target", ShaftLine(*shafts.value, style)});
     }
     if (SizesGiven(resolved.gearSizes)) {
-        line("Gear sizes", SizesLine(resolved.gearSizes));
-        if (plan.trainGeometry) line("Train", TrainSizesText(*plan.trainGeometry));
+        lines.push_back({"Gear sizes", SizesLine(resolved.gearSizes, style)});
+        if (plan.trainGeometry) lines.push_back({"Train", TrainSizesText(*plan.trainGeometry)});
+    }
+    return lines;
+}
+
+std::string WritePlanTable(const PlanInputs& inputs, const Plan& plan) {
+    std::string text = inputs.name.empty() ? "" : OneLine(inputs.name) + "\n\n";
+    for (const InputLine& line : UnderstoodInputs(inputs, plan)) {
+        std::string padded = line.label;
+        padded.resize(11, ' ');
+        text += padded + line.value + "\n";
     }
     text += "\n" + RowsTable(plan);
-    if (plan.curve) text += "\n" + CurveTable(*plan.curve, resolved.gearing->ratio);
+    if (plan.curve) text += "\n" + CurveTable(*plan.curve, plan.inputs.gearing->ratio);
     if (const Worked<MotorHeadroom> headroom = WorkOutHeadroom(inputs, plan); headroom.value) {
         text += "\n" + HeadroomTable(*headroom.value);
     }

@@ -23,6 +23,7 @@
 #include "plan/pulling.h"
 #include "plan/resolved_inputs.h"
 #include "plan/variants.h"
+#include "planner/chart_axis.h"
 #include "planner/design_document.h"
 #include "planner/form_parts.h"
 #include "planner/locale_numbers.h"
@@ -207,38 +208,15 @@ QString HeadroomHtml(const plan::PlanInputs& design, const plan::Plan& plan, con
 QString VariantsHtml(const plan::PlanInputs& design, const LocaleNumbers& numbers) {
     if (design.variants.empty()) return {};
     const std::vector<plan::VariantSummary> summaries = plan::CompareVariants(design);
-    const QString dash = QStringLiteral("\u2014");
     QStringList header{QString()};
-    std::vector<QStringList> rows(7);
-    rows[0] << QObject::tr("Motor at top speed, rpm");
-    rows[1] << QObject::tr("Ratio");
-    rows[2] << QObject::tr("Top scale speed, %1").arg(SpeedUnitWords(design.speedUnit));
-    rows[3] << QObject::tr("% of target");
-    rows[4] << QObject::tr("NEM 661");
-    rows[5] << QObject::tr("Stall pull, g");
-    rows[6] << QObject::tr("Train length");
+    std::vector<QStringList> rows;
+    for (const QString& name : VariantRowNames(design.speedUnit)) rows.push_back({name});
     bool anyPull = false, anyVehicles = false;
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         const plan::VariantSummary& summary = summaries[i];
         header << (i == 0 ? QObject::tr("Design") : ToQString(summary.name));
-        const std::optional<plan::PlanRow>& row = summary.gearing;
-        const std::optional<Extended> speed =
-            row ? (design.speedUnit == plan::SpeedUnit::Mph ? row->scaleMph : row->scaleKmh) : std::nullopt;
-        QString vehicles = dash;
-        if (summary.vehicles) {
-            vehicles = summary.vehiclesOnGrade ? QObject::tr("%1 on the grade").arg(*summary.vehicles)
-                                               : QObject::tr("%1 on the level").arg(*summary.vehicles);
-        }
-        rows[0] << (summary.motorTopRpm ? numbers.Grouped(*summary.motorTopRpm, 0)
-                    : summary.problems > 0
-                        ? QObject::tr("%n input(s) to correct", nullptr, static_cast<int>(summary.problems))
-                        : dash);
-        rows[1] << (row ? numbers.Ratio(row->ratio) : dash);
-        rows[2] << (speed ? numbers.Fixed(*speed, 1) : dash);
-        rows[3] << (row && row->percentOfTarget ? numbers.Fixed(*row->percentOfTarget, 1) : dash);
-        rows[4] << (row && row->verdict ? VerdictWords(*row->verdict) : dash);
-        rows[5] << (summary.stallPullGrams ? numbers.Grouped(*summary.stallPullGrams, 0) : dash);
-        rows[6] << vehicles;
+        const QStringList cells = VariantColumnTexts(summary, design.speedUnit, numbers);
+        for (int r = 0; r < kVariantRows; ++r) rows[static_cast<std::size_t>(r)] << cells[r];
         anyPull = anyPull || summary.stallPullGrams.has_value();
         anyVehicles = anyVehicles || summary.vehicles.has_value();
     }
@@ -496,7 +474,11 @@ void PaintChart(QPainter& painter, const QRectF& area, const plan::PlanInputs& d
         painter.restore();
         return;
     }
-    top *= 1.1L;
+    // Room above the highest line, to a round number with round steps.
+    const AxisRange yAxis = RoundAxis(static_cast<double>(top * 1.05L));
+    const AxisRange xAxis = RoundAxis(static_cast<double>(right));
+    top = yAxis.max;
+    right = xAxis.max;
     painter.drawText(QRectF(area.left(), area.top(), area.width(), line), Qt::AlignLeft,
                      QObject::tr("Scale speed (%1) against %2")
                          .arg(unit, volts ? QObject::tr("the supply voltage") : QObject::tr("the throttle (%)")));
@@ -530,18 +512,19 @@ void PaintChart(QPainter& painter, const QRectF& area, const plan::PlanInputs& d
         }
         return path;
     };
-    // Five ticks on each axis, with their values.
-    for (int i = 0; i <= 4; ++i) {
-        const Extended x = right * i / 4;
-        const Extended y = top * i / 4;
-        const QPointF bottom = at(x, 0);
+    // Round ticks on each axis, with their values.
+    const int xDecimals = xAxis.Step() < 1 ? 1 : 0;
+    for (int i = 0; i < xAxis.ticks; ++i) {
+        const QPointF bottom = at(xAxis.Step() * i, 0);
         painter.drawLine(bottom, bottom + QPointF(0, line / 4));
         painter.drawText(QRectF(bottom.x() - 2 * line, bottom.y() + line / 4, 4 * line, line), Qt::AlignHCenter,
-                         numbers.Fixed(x, volts ? 1 : 0));
-        const QPointF left = at(0, y);
+                         numbers.Fixed(xAxis.Step() * i, xDecimals));
+    }
+    for (int i = 0; i < yAxis.ticks; ++i) {
+        const QPointF left = at(0, yAxis.Step() * i);
         painter.drawLine(left, left - QPointF(line / 4, 0));
         painter.drawText(QRectF(area.left(), left.y() - line / 2, left.x() - area.left() - line / 3, line),
-                         Qt::AlignRight | Qt::AlignVCenter, numbers.Fixed(y, 0));
+                         Qt::AlignRight | Qt::AlignVCenter, numbers.Fixed(yAxis.Step() * i, 0));
     }
     painter.drawText(QRectF(box.left(), box.bottom() + 1.1 * line, box.width(), line), Qt::AlignHCenter,
                      volts ? QObject::tr("supply, V") : QObject::tr("throttle, %"));

@@ -95,4 +95,43 @@ FitWords AxleGearFitWords(const plan::TrainGeometry& geometry) {
     return {};
 }
 
+QStringList VariantColumnTexts(const plan::VariantSummary& summary, plan::SpeedUnit unit,
+                               const LocaleNumbers& numbers) {
+    const QString dash = QStringLiteral("\u2014");
+    const std::optional<plan::PlanRow>& row = summary.gearing;
+    QString motor = dash;
+    if (summary.motorTopRpm) {
+        motor = numbers.Grouped(*summary.motorTopRpm, 0);
+    } else if (summary.problems > 0) {
+        motor = QObject::tr("%n input(s) to correct", nullptr, static_cast<int>(summary.problems));
+    }
+    QString speed = dash;
+    if (row) {
+        const std::optional<Extended>& value = unit == plan::SpeedUnit::Mph ? row->scaleMph : row->scaleKmh;
+        if (value) speed = numbers.Fixed(*value, 1);
+    }
+    QString vehicles = dash;
+    if (summary.vehicles) {
+        vehicles = summary.vehiclesOnGrade ? QObject::tr("%1 on the grade").arg(*summary.vehicles)
+                                           : QObject::tr("%1 on the level").arg(*summary.vehicles);
+    }
+    return {motor,
+            row ? numbers.Ratio(row->ratio) : dash,
+            speed,
+            row && row->percentOfTarget ? numbers.Fixed(*row->percentOfTarget, 1) : dash,
+            row && row->verdict ? VerdictWords(*row->verdict) : dash,
+            summary.stallPullGrams ? numbers.Grouped(*summary.stallPullGrams, 0) : dash,
+            vehicles};
+}
+
+QStringList VariantRowNames(plan::SpeedUnit unit) {
+    return {QObject::tr("Motor at top speed, rpm"),
+            QObject::tr("Ratio"),
+            QObject::tr("Top scale speed, %1").arg(SpeedUnitWords(unit)),
+            QObject::tr("% of target"),
+            QObject::tr("NEM 661"),
+            QObject::tr("Stall pull, g"),
+            QObject::tr("Train length")};
+}
+
 }  // namespace tovrel::planner

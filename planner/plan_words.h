@@ -11,6 +11,7 @@
 #include "plan/inputs.h"
 #include "plan/nem661.h"
 #include "plan/plan.h"
+#include "plan/variants.h"
 #include "planner/locale_numbers.h"
 
 namespace tovrel::planner {
@@ -47,5 +48,14 @@ struct FitWords {
     std::optional<bool> fits;
 };
 FitWords AxleGearFitWords(const plan::TrainGeometry& geometry);
+
+// One column of the variants side by side, a text for each row: the motor
+// at top speed (or how many inputs to correct), the ratio, the top scale
+// speed in `unit`, the per cent of the target, the NEM 661 verdict, the
+// stall pull and the train length; a dash for what the variant lacks.
+inline constexpr int kVariantRows = 7;
+QStringList VariantColumnTexts(const plan::VariantSummary& summary, plan::SpeedUnit unit, const LocaleNumbers& numbers);
+// The rows' names, as the table's first column shows them.
+QStringList VariantRowNames(plan::SpeedUnit unit);
 
 }  // namespace tovrel::planner

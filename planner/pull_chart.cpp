@@ -11,6 +11,7 @@
 #include <QValueAxis>
 
 #include "desktop/qt_text.h"
+#include "planner/chart_axis.h"
 #include "planner/form_parts.h"
 #include "planner/plan_words.h"
 
@@ -22,19 +23,10 @@ const QColor kAdhesionColour(0xc6, 0x28, 0x28);
 const QColor kLevelColour(0x2e, 0x7d, 0x32);
 const QColor kGradeColour(0xef, 0x6c, 0x00);
 
-// An axis from 0 to a round number above `top`: steps of 1, 2 or 5 times a
-// power of ten, at most 8 of them.
 void SetRoundAxis(QValueAxis* axis, double top) {
-    if (!(top > 0)) top = 1;
-    const double power = std::pow(10.0, std::floor(std::log10(top / 8)));
-    double step = power;
-    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
-        step = factor * power;
-        if (top / step <= 8) break;
-    }
-    const double steps = std::ceil(top / step - 1e-9);
-    axis->setRange(0, steps * step);
-    axis->setTickCount(static_cast<int>(steps) + 1);
+    const AxisRange range = RoundAxis(top);
+    axis->setRange(0, range.max);
+    axis->setTickCount(range.ticks);
 }
 
 QPointF Point(const plan::ChartPoint& point, plan::SpeedUnit unit) {

@@ -12,6 +12,8 @@
 #include <QToolTip>
 #include <QValueAxis>
 
+#include "planner/chart_axis.h"
+
 namespace tovrel::planner {
 namespace {
 
@@ -19,25 +21,6 @@ const QColor kGearingColour(0x1f, 0x5f, 0xbf);
 const QColor kIdealColour(0x2e, 0x7d, 0x32);
 const QColor kOfferColour(0x9a, 0xae, 0xc6);  // lighter than the design's own
 const QColor kBandColour(0x4c, 0xaf, 0x50);
-
-// An axis from 0 to at least `top`, ending on a round number with round
-// ticks between: steps of 1, 2 or 5 times a power of ten, at most 8 of them.
-struct AxisRange {
-    double max;
-    int ticks;
-};
-
-AxisRange RoundAxis(double top) {
-    if (!(top > 0)) top = 1;
-    const double power = std::pow(10.0, std::floor(std::log10(top / 8)));
-    double step = power;
-    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
-        step = factor * power;
-        if (top / step <= 8) break;
-    }
-    const double steps = std::ceil(top / step - 1e-9);
-    return {steps * step, static_cast<int>(steps) + 1};
-}
 
 // Changing an axis lays out its labels again: only when it really changes.
 void SetAxis(QValueAxis* axis, AxisRange range) {

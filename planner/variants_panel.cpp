@@ -32,9 +32,9 @@ QTableWidgetItem* Cell(QTableWidget* table, int row, int column) {
 VariantsPanel::VariantsPanel(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::VariantsPanel>()) {
     ui_->setupUi(this);
     QTableWidget* table = ui_->variantsTable;
+    static_assert(kRows == kVariantRows, "a row for each text of a variant's column");
     table->setRowCount(kRows);
-    table->setVerticalHeaderLabels({tr("Motor at top speed, rpm"), tr("Ratio"), tr("Top scale speed"),
-                                    tr("% of target"), tr("NEM 661"), tr("Stall pull, g"), tr("Train length")});
+    table->setVerticalHeaderLabels(VariantRowNames(plan::SpeedUnit::Mph));
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     connect(ui_->addVariantButton, &QPushButton::clicked, this, [this] {
@@ -73,8 +73,8 @@ void VariantsPanel::ShowVariants(const plan::PlanInputs& design, std::optional<s
     const std::vector<plan::VariantSummary> summaries = plan::CompareVariants(design);
     variantCount_ = summaries.size() - 1;
     ui_->variantsTable->setColumnCount(static_cast<int>(summaries.size()));
-    const QString unit = SpeedUnitWords(design.speedUnit);
-    ui_->variantsTable->verticalHeaderItem(kTopSpeed)->setText(tr("Top scale speed, %1").arg(unit));
+    // Only the speed's row names its unit.
+    ui_->variantsTable->verticalHeaderItem(kTopSpeed)->setText(VariantRowNames(design.speedUnit)[kTopSpeed]);
     bool anyPull = false, anyVehicles = false;
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         const plan::VariantSummary& summary = summaries[i];
@@ -93,21 +93,7 @@ void VariantsPanel::ShowVariants(const plan::PlanInputs& design, std::optional<s
         headerItem->setFont(font);
 
         const std::optional<plan::PlanRow>& row = summary.gearing;
-        const std::optional<Extended> speed =
-            row ? (design.speedUnit == plan::SpeedUnit::Mph ? row->scaleMph : row->scaleKmh) : std::nullopt;
-        QString vehicles;
-        if (summary.vehicles) {
-            vehicles = summary.vehiclesOnGrade ? tr("%1 on the grade").arg(*summary.vehicles)
-                                               : tr("%1 on the level").arg(*summary.vehicles);
-        }
-        const QString dash = QStringLiteral("\u2014");
-        const QStringList cells{summary.motorTopRpm ? numbers_.Grouped(*summary.motorTopRpm, 0) : dash,
-                                row ? numbers_.Ratio(row->ratio) : dash,
-                                speed ? numbers_.Fixed(*speed, 1) : dash,
-                                row && row->percentOfTarget ? numbers_.Fixed(*row->percentOfTarget, 1) : dash,
-                                row && row->verdict ? VerdictWords(*row->verdict) : dash,
-                                summary.stallPullGrams ? numbers_.Grouped(*summary.stallPullGrams, 0) : dash,
-                                summary.vehicles ? vehicles : dash};
+        const QStringList cells = VariantColumnTexts(summary, design.speedUnit, numbers_);
         anyPull = anyPull || summary.stallPullGrams.has_value();
         anyVehicles = anyVehicles || summary.vehicles.has_value();
         for (int r = 0; r < kRows; ++r) {
@@ -119,9 +105,6 @@ void VariantsPanel::ShowVariants(const plan::PlanInputs& design, std::optional<s
             } else if (r == kVerdict) {
                 item->setData(Qt::BackgroundRole, QVariant());
                 item->setData(Qt::ForegroundRole, QVariant());
-            }
-            if (summary.problems > 0 && r == kMotor && !summary.motorTopRpm) {
-                item->setText(tr("%n input(s) to correct", nullptr, static_cast<int>(summary.problems)));
             }
         }
     }

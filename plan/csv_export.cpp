@@ -13,8 +13,6 @@
 namespace tovrel::plan {
 namespace {
 
-std::string FixedOrEmpty(const std::optional<Extended>& value) { return value ? FormatFixed(*value, 3) : ""; }
-
 std::optional<Extended> Metres(const std::optional<Extended>& millimetres) {
     return millimetres ? std::optional<Extended>(*millimetres / kMillimetresPerMetre) : std::nullopt;
 }
@@ -26,8 +24,9 @@ std::string YesNo(const std::optional<bool>& value) {
 
 // What the plan works out for one ratio: model_m_min … nem661.
 std::vector<std::string> RowResults(const PlanRow& row) {
-    return {FixedOrEmpty(Metres(row.modelMmPerMinute)), FixedOrEmpty(row.scaleMph), FixedOrEmpty(row.scaleKmh),
-            FixedOrEmpty(row.percentOfTarget), row.verdict ? std::string(VerdictName(*row.verdict)) : ""};
+    return {FormatFixedOrEmpty(Metres(row.modelMmPerMinute), 3), FormatFixedOrEmpty(row.scaleMph, 3),
+            FormatFixedOrEmpty(row.scaleKmh, 3), FormatFixedOrEmpty(row.percentOfTarget, 3),
+            row.verdict ? std::string(VerdictName(*row.verdict)) : ""};
 }
 
 const std::vector<std::string> kGeometryHeader{"centre_distances_mm", "axle_gear_od_mm", "clears_rail",
@@ -262,13 +261,13 @@ void AddVariantsSection(CsvDocument& document, const PlanInputs& design) {
     for (std::size_t i = 1; i < summaries.size(); ++i) {
         const VariantSummary& summary = summaries[i];
         const std::optional<PlanRow>& row = summary.gearing;
-        document.AddRow({summary.name, FixedOrEmpty(summary.motorTopRpm), row ? FormatFixed(row->ratio, 3) : "",
-                         row ? FixedOrEmpty(row->scaleMph) : "", row ? FixedOrEmpty(row->scaleKmh) : "",
-                         row ? FixedOrEmpty(row->percentOfTarget) : "",
-                         row && row->verdict ? std::string(VerdictName(*row->verdict)) : "",
-                         FixedOrEmpty(summary.stallPullGrams),
-                         summary.vehicles ? std::to_string(*summary.vehicles) : "",
-                         summary.vehicles ? (summary.vehiclesOnGrade ? "grade" : "level") : ""});
+        document.AddRow(
+            {summary.name, FormatFixedOrEmpty(summary.motorTopRpm, 3), row ? FormatFixed(row->ratio, 3) : "",
+             row ? FormatFixedOrEmpty(row->scaleMph, 3) : "", row ? FormatFixedOrEmpty(row->scaleKmh, 3) : "",
+             row ? FormatFixedOrEmpty(row->percentOfTarget, 3) : "",
+             row && row->verdict ? std::string(VerdictName(*row->verdict)) : "",
+             FormatFixedOrEmpty(summary.stallPullGrams, 3), summary.vehicles ? std::to_string(*summary.vehicles) : "",
+             summary.vehicles ? (summary.vehiclesOnGrade ? "grade" : "level") : ""});
     }
 }
 
@@ -301,7 +300,7 @@ void AddMeasureSections(CsvDocument& document, const MeasureResults& results) {
             document.AddRow({std::string(DirectionName(speed.direction)), std::to_string(speed.laps),
                              FormatFixed(speed.speed.MetresPerMinute(), 3), FormatFixed(speed.speed.MmPerSecond(), 3),
                              FormatFixed(speed.speed.scale.mph, 3), FormatFixed(speed.speed.scale.kmh, 3),
-                             FixedOrEmpty(speed.percentOfTarget),
+                             FormatFixedOrEmpty(speed.percentOfTarget, 3),
                              speed.verdict ? std::string(VerdictName(*speed.verdict)) : "", lapMph(speed.slowestLap),
                              lapMph(speed.fastestLap)});
         }

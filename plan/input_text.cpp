@@ -25,10 +25,6 @@ constexpr std::array<UnitSpelling, 3> kSpellings{{
     {"kmh", SpeedUnit::Kmh},
 }};
 
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && SameIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 class WheelReader {

@@ -25,6 +25,18 @@ constexpr bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+constexpr bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && SameIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// Characters of a UTF-8 text, as limits on names and notes count them:
+// every byte but a continuation byte starts one.
+constexpr std::size_t CodePoints(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 // A prototype's speed with its unit: "60mph", "96kmh", "96 km/h"; the unit in
 // any case. Empty when the text is not a number followed by one of those.
 std::optional<TargetInput> ReadTargetSpeed(std::string_view text, std::string_view point = ".");

@@ -98,6 +98,10 @@ Extended DecimalUnits(Extended value, int decimals) {
     return std::round(value * kPowersOfTen.at(static_cast<std::size_t>(decimals)));
 }
 
+std::string FormatFixedOrEmpty(const std::optional<Extended>& value, int decimals) {
+    return value ? FormatFixed(*value, decimals) : "";
+}
+
 std::string FormatFixed(Extended value, int decimals, const NumberStyle& style) {
     return Format(value, decimals, false, style);
 }

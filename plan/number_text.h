@@ -36,6 +36,8 @@ Extended DecimalUnits(Extended value, int decimals);
 // "40.089": fixed decimals, no group separators, no sign on a value shown
 // as zero.
 std::string FormatFixed(Extended value, int decimals, const NumberStyle& style = {});
+// The same, or nothing for a value not worked out (an empty table cell).
+std::string FormatFixedOrEmpty(const std::optional<Extended>& value, int decimals);
 
 // As FormatFixed with at most maxDecimals, trailing zeros and a bare point
 // dropped: "76.2", "55", "7.25".

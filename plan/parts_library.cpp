@@ -16,6 +16,7 @@
 
 #include "plan/files.h"
 #include "plan/gear_train.h"
+#include "plan/input_text.h"
 #include "plan/json_reading.h"
 #include "plan/number_text.h"
 #include "plan/resolved_inputs.h"
@@ -32,13 +33,6 @@ constexpr std::string_view kWhatItIs = "a Tovrel parts library";
 // ---- Names -------------------------------------------------------------------
 
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// Characters of a UTF-8 text: every byte but a continuation byte starts one.
-std::size_t CodePoints(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-}
 
 std::vector<PartProblem> NameProblems(const std::string& typed) {
     const std::string name = PartName(typed);

@@ -22,10 +22,6 @@ constexpr std::array<UnitSpelling, 4> kSpellings{{
 
 // The middle dot's two bytes are not letters, so folding ASCII case leaves
 // them as they are.
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && SameIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 }  // namespace
 
 std::optional<StallTorque> ReadStallTorque(std::string_view text, std::string_view separator) {

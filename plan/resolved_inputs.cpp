@@ -7,18 +7,12 @@
 #include "calc/checked_arithmetic.h"
 #include "calc/drive_units.h"
 #include "plan/gear_train.h"
+#include "plan/input_text.h"
 #include "plan/number_text.h"
 #include "plan/scales.h"
 
 namespace tovrel::plan {
 namespace {
-
-// Characters of a UTF-8 text: every byte but a continuation byte starts one.
-std::size_t CodePoints(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-}
 
 // A worked-out value checked as it will be stored, a double, so that one
 // that comes to a limit exactly (5 : 500 is 0.01 : 1) is inside it.

@@ -18,10 +18,6 @@ std::string_view TrimEnd(std::string_view text) {
     return text;
 }
 
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && SameIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 // The number before a unit: the rest of the text must be a number on its
 // own, so "1e" + "m" or "m" alone is no length.
 template <typename Unit, std::size_t N>

@@ -10,19 +10,13 @@
 
 #include "plan/drive_speeds.h"
 #include "plan/nem661.h"
+#include "planner/form_parts.h"
 #include "planner/plan_words.h"
 #include "planner/results_model.h"
 #include "ui_results_panel.h"
 
 namespace tovrel::planner {
 namespace {
-
-// "a scale, a wheel and a target speed"
-QString ListInWords(const QStringList& items) {
-    if (items.size() < 2) return items.join(QString());
-    return ResultsPanel::tr("%1 and %2")
-        .arg(QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")), items.last());
-}
 
 // "Motor at top speed: 7,350 rpm, 75 % of 9,800 rpm no-load at 12 V": which
 // speed the results use, whichever way the motor was given.

@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::string_view kProportional = "motor speed taken as proportional to voltage";
 
-std::string FixedOrEmpty(const std::optional<Extended>& value, int decimals) {
-    return value ? FormatFixed(*value, decimals) : "";
-}
-
 std::optional<Extended> Metres(const std::optional<Extended>& millimetres) {
     return millimetres ? std::optional<Extended>(*millimetres / kMillimetresPerMetre) : std::nullopt;
 }
@@ -98,9 +94,9 @@ std::string RowsTable(const Plan& plan) {
                 if (offer.index == row.offerIndex && !offer.name.empty()) kind = OneLine(offer.name);
             }
         }
-        table.AddRow({kind, RatioText(row.ratio, mph[i].ratio), FixedOrEmpty(Metres(row.modelMmPerMinute), 2),
-                      FixedOrEmpty(row.scaleMph, mph[i].speed), FixedOrEmpty(row.scaleKmh, kmh[i].speed),
-                      FixedOrEmpty(row.percentOfTarget, mph[i].percent),
+        table.AddRow({kind, RatioText(row.ratio, mph[i].ratio), FormatFixedOrEmpty(Metres(row.modelMmPerMinute), 2),
+                      FormatFixedOrEmpty(row.scaleMph, mph[i].speed), FormatFixedOrEmpty(row.scaleKmh, kmh[i].speed),
+                      FormatFixedOrEmpty(row.percentOfTarget, mph[i].percent),
                       row.verdict ? std::string(VerdictName(*row.verdict)) : ""});
     }
     return table.Text();
@@ -114,8 +110,8 @@ std::string CurveTable(const SpeedCurve& curve, Extended ratio) {
     table.AddRow({volts ? "volts" : "throttle %", "m/min", "mph", "km/h"});
     for (const CurvePoint& point : curve.points) {
         table.AddRow({FormatFixed(point.x, volts ? 2 : 0),
-                      FormatFixed(point.modelMmPerMinute / kMillimetresPerMetre, 2), FixedOrEmpty(point.scaleMph, 1),
-                      FixedOrEmpty(point.scaleKmh, 1)});
+                      FormatFixed(point.modelMmPerMinute / kMillimetresPerMetre, 2),
+                      FormatFixedOrEmpty(point.scaleMph, 1), FormatFixedOrEmpty(point.scaleKmh, 1)});
     }
     return text + table.Text();
 }
@@ -163,8 +159,8 @@ std::string WriteVariantsTable(const PlanInputs& design) {
         }
         table.AddRow({summary.name.empty() ? "design" : OneLine(summary.name),
                       summary.motorTopRpm ? FormatGrouped(*summary.motorTopRpm, 0) : "",
-                      row ? RatioText(row->ratio, 2) : "", FixedOrEmpty(speed, 1),
-                      row ? FixedOrEmpty(row->percentOfTarget, 1) : "",
+                      row ? RatioText(row->ratio, 2) : "", FormatFixedOrEmpty(speed, 1),
+                      row ? FormatFixedOrEmpty(row->percentOfTarget, 1) : "",
                       row && row->verdict ? std::string(VerdictName(*row->verdict)) : "",
                       summary.stallPullGrams ? FormatGrouped(*summary.stallPullGrams, 0) : "", vehicles});
     }

@@ -13,10 +13,6 @@
 namespace tovrel::plan::cli {
 namespace {
 
-std::string FixedOrEmpty(const std::optional<Extended>& value, int decimals) {
-    return value ? FormatFixed(*value, decimals) : "";
-}
-
 std::string Centres(const TrainGeometry& geometry, const std::string& separator) {
     if (!geometry.centreDistancesMm) return "";
     std::string text;
@@ -174,14 +170,14 @@ std::string WriteSearchTable(const SearchRequest& request, const Plan& plan, Spe
             const std::optional<Extended> metres =
                 row.plan.modelMmPerMinute ? std::optional<Extended>(*row.plan.modelMmPerMinute / kMillimetresPerMetre)
                                           : std::nullopt;
-            cells.push_back(FixedOrEmpty(metres, 2));
+            cells.push_back(FormatFixedOrEmpty(metres, 2));
         }
         if (columns.scale) {
             cells.push_back(
-                FixedOrEmpty(unit == SpeedUnit::Mph ? row.plan.scaleMph : row.plan.scaleKmh, decimals[i].speed));
+                FormatFixedOrEmpty(unit == SpeedUnit::Mph ? row.plan.scaleMph : row.plan.scaleKmh, decimals[i].speed));
         }
         if (columns.target) {
-            cells.push_back(FixedOrEmpty(row.plan.percentOfTarget, decimals[i].percent));
+            cells.push_back(FormatFixedOrEmpty(row.plan.percentOfTarget, decimals[i].percent));
             cells.push_back(row.plan.verdict ? std::string(VerdictName(*row.plan.verdict)) : "");
         }
         if (columns.sizes) {

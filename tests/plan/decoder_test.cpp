@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/plan/measure_fixtures.h"
 #include "plan/number_text.h"
+#include "tests/plan/measure_fixtures.h"
 
 namespace {
 

@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "tests/plan/measure_fixtures.h"
+#include "tests/plan/range_edges.h"
 
 namespace {
 
 using namespace plan_test;
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-double Below(double value) { return std::nextafter(value, -kInfinity); }
-double Above(double value) { return std::nextafter(value, kInfinity); }
 
 // Nothing measured, a 1000 mph target so that every speed fits under it.
 MeasureInputs Roomy() {

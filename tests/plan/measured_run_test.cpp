@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/plan/measure_fixtures.h"
 #include "plan/measured_run.h"
 #include "plan/number_text.h"
+#include "tests/plan/measure_fixtures.h"
 
 namespace {
 

@@ -11,12 +11,16 @@
 
 #include "plan/number_text.h"
 #include "plan/pulling.h"
+#include "tests/plan/range_edges.h"
 
 namespace {
 
 using namespace tovrel::plan;
 using tovrel::Extended;
 using In = PullingInput;
+using plan_test::Above;
+using plan_test::Below;
+using plan_test::kInfinity;
 
 // Exact fractions for the tests' own working: typed decimals are read digit
 // by digit, so 0.23 is 23/100 here, not the double nearest it.
@@ -69,11 +73,11 @@ struct Fraction {
 // Figures from hand-worked constants (20 digits, mpmath) or exact fractions
 // agree to this share of their size: the inputs are doubles, some 1e-16
 // from the decimals typed.
-constexpr long double kRelative = 1e-15L;
+constexpr long double kRelativeExtended = 1e-15L;
 
 void ExpectNear(Extended actual, long double expected, const char* what) {
     EXPECT_NEAR(static_cast<double>(actual), static_cast<double>(expected),
-                std::fabs(static_cast<double>(expected)) * static_cast<double>(kRelative) + 1e-300)
+                std::fabs(static_cast<double>(expected)) * static_cast<double>(kRelativeExtended) + 1e-300)
         << what;
 }
 
@@ -874,11 +878,6 @@ TEST(PullingNeeds, ABadInputCountsAsMissing) {
     out = WorkOutPulling(in);
     EXPECT_TRUE(out.gearing.value);
 }
-
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-double Below(double value) { return std::nextafter(value, -kInfinity); }
-double Above(double value) { return std::nextafter(value, kInfinity); }
 
 // One input set to a value; all others as in the figures.
 struct Span {

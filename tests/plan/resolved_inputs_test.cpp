@@ -10,15 +10,11 @@
 #include "plan/design_check.h"
 #include "plan/resolved_inputs.h"
 #include "tests/plan/plan_fixtures.h"
+#include "tests/plan/range_edges.h"
 
 namespace {
 
 using namespace plan_test;
-
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-double Below(double value) { return std::nextafter(value, -kInfinity); }
-double Above(double value) { return std::nextafter(value, kInfinity); }
 
 // One input set to a value; everything else as in the worked example.
 struct Limit {

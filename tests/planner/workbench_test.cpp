@@ -578,7 +578,10 @@ void WorkbenchTest::aVariantHasItsOwnPullingAndTheDesignsTrack() {
     design.measurements.forward = tovrel::plan::Runs{{1000, 2.5}};
     tovrel::plan::Traction heavier = design.traction;
     heavier.driversGrams = 400;
-    design.variants.push_back({.name = "leaded", .traction = heavier});
+    tovrel::plan::Variant leaded;
+    leaded.name = "leaded";
+    leaded.traction = heavier;
+    design.variants.push_back(leaded);
     Planner p;
     p.Open(design);
     QLineEdit* drivers = p.Edit("driversWeightEdit");

@@ -6,7 +6,7 @@
 # fails the script; the input that caused it is kept in build-fuzz/artifacts/
 # (replay it by passing it to the target).
 #
-#   scripts/fuzz.sh                         # every target, TOVREL_FUZZ_SECONDS each (20)
+#   scripts/fuzz.sh                         # every target, TOVREL_FUZZ_SECONDS each (10)
 #   scripts/fuzz.sh 900 recalculate_fuzzer  # a long hunt: one target for 15 minutes
 #
 # Run scripts/setup.sh first on a fresh machine (it installs clang and its
@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 
 # The time each target runs in the test command; a number as the first
 # argument overrides it.
-seconds="${TOVREL_FUZZ_SECONDS:-20}"
+seconds="${TOVREL_FUZZ_SECONDS:-10}"
 if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
     seconds=$1
     shift

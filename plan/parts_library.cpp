@@ -171,10 +171,9 @@ Json GearboxJson(const GearboxPart& gearbox) {
 
 [[noreturn]] void Fail(const std::string& step) { throw FileError(step + ": " + std::strerror(errno)); }
 
-// XDG Base Directory Specification, version 0.8: "If, when attempting to
-// write a file, the destination directory is non-existent an attempt should
-// be made to create it with permission 0700." Folders that are there are
-// left as they are.
+// A data folder that is not there yet is made for the user alone (mode
+// 0700), as the desktop's base-directory rules ask of every program that
+// writes there. Folders that are there are left as they are.
 void CreateMissingFolders(const fs::path& folder) {
     std::vector<fs::path> missing;  // the deepest first
     for (fs::path at = folder; !at.empty(); at = at.parent_path()) {
@@ -198,11 +197,9 @@ void CreateMissingFolders(const fs::path& folder) {
     }
 }
 
-// A folder named by a variable, as the XDG Base Directory Specification
-// (version 0.8) takes it: "All paths set in these environment variables must
-// be absolute. If an implementation encounters a relative path in any of
-// these variables it should consider the path invalid and ignore it." An
-// empty value counts as not set. Without the slashes at its end.
+// A folder named by a variable, as the desktop's base-directory rules take
+// it: only an absolute path counts, a relative one is ignored, and so is an
+// empty value. Without the slashes at its end.
 std::optional<std::string> AbsoluteFolder(const std::optional<std::string>& value) {
     if (!value || value->empty() || value->front() != '/') return std::nullopt;
     std::string folder = *value;

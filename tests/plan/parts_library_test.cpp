@@ -428,7 +428,7 @@ TEST(PartsFileOnDisk, SavedAndReadWithTheMissingFoldersMade) {
     WritePartsFile(path, EveryForm());
     EXPECT_EQ(ReadPartsFile(path), EveryForm());
     EXPECT_EQ(ReadPartsFileIfPresent(path), EveryForm());
-    // Made for the user alone, as the XDG Base Directory Specification asks.
+    // Made for the user alone (mode 0700), as the desktop's base-directory rules ask.
     for (const std::filesystem::path& made : {folder.path() / "home", data, data / "tovrel"}) {
         EXPECT_EQ(Mode(made), 0700u) << made;
     }
